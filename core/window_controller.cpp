@@ -1,0 +1,35 @@
+#include "core/window_controller.h"
+
+#include <stdexcept>
+
+namespace vantelo::core {
+
+Json WindowController::state() const
+{
+    return Json::object();
+}
+
+bool WindowController::hasAction(const std::string& name) const
+{
+    return m_actions.contains(name);
+}
+
+QCoro::Task<Json> WindowController::dispatch(const std::string& name, const Json& args)
+{
+    const auto action = m_actions.find(name);
+    if (action == m_actions.end())
+        throw std::invalid_argument("command " + name + " not found");
+    co_return co_await action->second(args);
+}
+
+void WindowController::attach(ViewChannel* channel)
+{
+    m_channel = channel;
+}
+
+void WindowController::addAction(const std::string& name, Action action)
+{
+    m_actions[name] = std::move(action);
+}
+
+} // namespace vantelo::core

@@ -1,0 +1,46 @@
+#include "shell/app_paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "services/app_identity.h"
+#include "shell/qt_text.h"
+
+namespace vantelo::host {
+namespace {
+
+QString identifierFolderIn(const QString& base)
+{
+    return withTrailingSeparator(base + QLatin1Char('/') + toQString(services::kAppIdentity.identifier));
+}
+
+QString knownFolder(QStandardPaths::StandardLocation location)
+{
+    return QStandardPaths::writableLocation(location);
+}
+
+} // namespace
+
+QString withTrailingSeparator(const QString& folder)
+{
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
+}
+
+AppPaths AppPaths::forCurrentUser()
+{
+#ifdef Q_OS_WIN
+    // Configuration and application data roam; the cache stays in the local application data.
+    const QString roaming = qEnvironmentVariable("APPDATA");
+    const QString config = identifierFolderIn(roaming);
+    return {config, config, identifierFolderIn(knownFolder(QStandardPaths::GenericDataLocation)),
+            withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
+#else
+    return {identifierFolderIn(knownFolder(QStandardPaths::GenericConfigLocation)),
+            identifierFolderIn(knownFolder(QStandardPaths::GenericDataLocation)),
+            identifierFolderIn(knownFolder(QStandardPaths::GenericCacheLocation)),
+            withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
+#endif
+}
+
+} // namespace vantelo::host

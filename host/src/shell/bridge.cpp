@@ -1,0 +1,84 @@
+#include "shell/bridge.h"
+
+#include <exception>
+
+#include <QPointer>
+
+#include "shell/show_in_folder.h"
+
+namespace vantelo::host {
+
+Bridge::Bridge(core::WindowController& controller, QObject* parent)
+    : QObject(parent)
+    , m_controller(controller)
+{
+    m_controller.attach(this);
+}
+
+void Bridge::call(int id, const QString& name, const QString& args)
+{
+    auto parsed = core::Json::parse(args.toStdString(), nullptr, false);
+    if (!parsed.is_object()) {
+        refuse(id, "invalid args for command " + name.toStdString() + ": expected one object of named arguments");
+        return;
+    }
+    answer(id, name.toStdString(), std::move(parsed));
+}
+
+QCoro::Task<> Bridge::answer(int id, std::string name, core::Json args)
+{
+    QPointer<Bridge> self(this);
+    core::Json result;
+    std::string failure;
+    try {
+        result = co_await run(name, args);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    // The window may have closed while the action waited.
+    if (!self)
+        co_return;
+    if (failure.empty())
+        reply(id, result);
+    else
+        refuse(id, failure);
+}
+
+QCoro::Task<core::Json> Bridge::run(const std::string& name, const core::Json& args)
+{
+    if (name == "connect")
+        co_return core::Json{{"state", m_controller.state()}, {"seq", m_seq}};
+    if (name == "show_in_folder") {
+        showInFolder(args);
+        co_return core::Json();
+    }
+    co_return co_await m_controller.dispatch(name, args);
+}
+
+void Bridge::publishState(const core::Json& patch)
+{
+    sendEvent("state", core::Json{{"seq", ++m_seq}, {"patch", patch}});
+}
+
+void Bridge::sendEvent(const std::string& name, const core::Json& payload)
+{
+    post(core::Json{{"event", name}, {"payload", payload}});
+}
+
+void Bridge::reply(int id, const core::Json& result)
+{
+    post(core::Json{{"reply", id}, {"ok", true}, {"result", result}});
+}
+
+void Bridge::refuse(int id, const std::string& message)
+{
+    post(core::Json{{"reply", id}, {"ok", false}, {"error", {{"message", message}}}});
+}
+
+void Bridge::post(const core::Json& message)
+{
+    // Invalid UTF-8 from outside (a file name, say) is replaced rather than thrown on.
+    emit toPage(QString::fromStdString(message.dump(-1, ' ', false, core::Json::error_handler_t::replace)));
+}
+
+} // namespace vantelo::host

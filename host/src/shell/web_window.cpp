@@ -1,0 +1,110 @@
+#include "shell/web_window.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "shell/bridge.h"
+#include "shell/content_scheme.h"
+
+namespace vantelo::host {
+namespace {
+
+// Qt's own client for QWebChannel, injected before any page script runs.
+QWebEngineScript webChannelClient()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    file.open(QIODevice::ReadOnly);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("qwebchannel"));
+    script.setSourceCode(QString::fromUtf8(file.readAll()));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+Qt::WindowFlags flagsFor(const services::WindowOptions& options)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, options.minimizable);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, options.maximizable && options.resizable);
+    flags.setFlag(Qt::WindowCloseButtonHint, options.closable);
+    flags.setFlag(Qt::FramelessWindowHint, !options.decorations);
+    flags.setFlag(Qt::WindowStaysOnTopHint, options.alwaysOnTop);
+    return flags;
+}
+
+} // namespace
+
+WebWindow::WebWindow(const services::WindowOptions& options, std::unique_ptr<core::WindowController> controller,
+                     QWebEngineProfile* profile)
+    : m_label(QString::fromStdString(options.label))
+    , m_fullscreen(options.fullscreen)
+    , m_focus(options.focus)
+    , m_controller(std::move(controller))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* page = new QWebEnginePage(profile, this);
+    page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    page->scripts().insert(webChannelClient());
+    m_bridge = new Bridge(*m_controller, this);
+    auto* channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("bridge"), m_bridge);
+    page->setWebChannel(channel);
+    connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+
+    m_view = new QWebEngineView(this);
+    m_view->setPage(page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    layout->addWidget(m_view);
+
+    applyOptions(options);
+    m_view->setUrl(contentUrl(QString::fromStdString(options.url)));
+}
+
+WebWindow::~WebWindow()
+{
+    // The page must go before the profile-owned pieces and the controller it calls.
+    delete m_view->page();
+}
+
+void WebWindow::applyOptions(const services::WindowOptions& options)
+{
+    setWindowTitle(QString::fromStdString(options.title));
+    setWindowFlags(flagsFor(options));
+    const QSize size(static_cast<int>(options.width), static_cast<int>(options.height));
+    if (options.resizable)
+        resize(size);
+    else
+        setFixedSize(size);
+    if (options.center)
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    applyPlatformWindowOptions(*this, options);
+}
+
+void WebWindow::present()
+{
+    if (m_fullscreen)
+        showFullScreen();
+    else
+        show();
+    if (m_focus) {
+        raise();
+        activateWindow();
+    }
+}
+
+} // namespace vantelo::host

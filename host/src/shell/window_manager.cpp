@@ -1,0 +1,61 @@
+#include "shell/window_manager.h"
+
+#include "services/errors.h"
+#include "shell/web_window.h"
+
+namespace vantelo::host {
+
+WindowManager::WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, QObject* parent)
+    : QObject(parent)
+    , m_profile(profile)
+    , m_controllers(std::move(controllers))
+{
+}
+
+WebWindow* WindowManager::create(const services::WindowOptions& options)
+{
+    const QString label = QString::fromStdString(options.label);
+    if (m_windows.contains(label))
+        throw services::HostError("a window with label `" + options.label + "` already exists");
+    auto* window = new WebWindow(options, m_controllers(options), m_profile);
+    m_windows.emplace(label, window);
+    connect(window, &QObject::destroyed, this, [this, label] {
+        m_windows.erase(label);
+        if (m_windows.empty())
+            emit lastWindowClosed();
+    });
+    if (options.visible)
+        window->present();
+    return window;
+}
+
+WebWindow* WindowManager::find(const QString& label) const
+{
+    const auto window = m_windows.find(label);
+    return window == m_windows.end() ? nullptr : window->second.data();
+}
+
+WebWindow* WindowManager::existing(const QString& label) const
+{
+    WebWindow* window = find(label);
+    if (!window)
+        throw services::HostError("window not found: " + label.toStdString());
+    return window;
+}
+
+void WindowManager::show(const QString& label)
+{
+    existing(label)->present();
+}
+
+void WindowManager::close(const QString& label)
+{
+    existing(label)->close();
+}
+
+void WindowManager::setTitle(const QString& label, const QString& title)
+{
+    existing(label)->setWindowTitle(title);
+}
+
+} // namespace vantelo::host

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vantelo::services {
+
+/** A host request that was refused or failed; the message is the host's text, shown as it is. */
+class HostError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/** An error the system raises itself; the error dialog shows it as "Error: " + message. */
+class AppError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace vantelo::services

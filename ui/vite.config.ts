@@ -1,0 +1,37 @@
+import { resolve } from 'node:path';
+import { defineConfig } from 'vitest/config';
+
+const pages = resolve(import.meta.dirname, 'pages');
+
+// The three pages share one module script and one stylesheet; the host packs the output.
+export default defineConfig({
+  root: pages,
+  base: '/',
+  build: {
+    outDir: resolve(import.meta.dirname, 'dist'),
+    emptyOutDir: true,
+    // Qt WebEngine 6.4 runs Chromium 102.
+    target: 'chrome102',
+    cssCodeSplit: false,
+    modulePreload: false,
+    rollupOptions: {
+      output: {
+        assetFileNames: (asset) =>
+          asset.names.some((name) => name.endsWith('.css'))
+            ? 'assets/main-[hash][extname]'
+            : 'assets/[name]-[hash][extname]',
+      },
+      input: {
+        index: resolve(pages, 'index.html'),
+        'win-settings': resolve(pages, 'win-settings.html'),
+        'win-export': resolve(pages, 'win-export.html'),
+      },
+    },
+  },
+  test: {
+    root: import.meta.dirname,
+    environment: 'jsdom',
+    include: ['**/*.test.ts', '**/*.test.tsx'],
+    exclude: ['node_modules/**', 'dist/**'],
+  },
+});
