@@ -31,3 +31,10 @@ function(vantelo_add_qt_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 60)
 endfunction()
+
+# Runs a command in a virtual X display and a D-Bus session of its own, with a throw-away HOME.
+function(vantelo_add_display_test name)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with_display.sh ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT QTWEBENGINE_DISABLE_SANDBOX=1
+        RESOURCE_LOCK webengine)
+endfunction()

@@ -1,0 +1,86 @@
+#include "shell/window_manager.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "services/errors.h"
+#include "shell/web_window.h"
+
+using namespace vantelo;
+
+namespace {
+
+services::WindowOptions optionsFor(const std::string& label, bool visible = true)
+{
+    services::WindowOptions options;
+    options.label = label;
+    options.title = label;
+    options.visible = visible;
+    return options;
+}
+
+class WindowManagerTest : public ::testing::Test {
+protected:
+    QWebEngineProfile profile;
+    host::WindowManager windows{&profile, [](const services::WindowOptions&) {
+                                    return std::make_unique<core::WindowController>();
+                                }};
+
+    void closeAndSettle(const QString& label)
+    {
+        windows.close(label);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+TEST_F(WindowManagerTest, LabelInUse_IsRefusedWithTheExactText)
+{
+    windows.create(services::mainWindowOptions());
+    try {
+        windows.create(optionsFor("main"));
+        FAIL() << "expected a refusal";
+    } catch (const services::HostError& error) {
+        EXPECT_STREQ(error.what(), "a window with label `main` already exists");
+    }
+    EXPECT_EQ(windows.count(), 1u);
+    closeAndSettle(QStringLiteral("main"));
+}
+
+TEST_F(WindowManagerTest, HiddenWindow_StaysHiddenUntilShown)
+{
+    host::WebWindow* window = windows.create(optionsFor("win_settings", false));
+    QTest::qWait(200);
+    EXPECT_FALSE(window->isVisible());
+    windows.show(QStringLiteral("win_settings"));
+    EXPECT_TRUE(window->isVisible());
+    closeAndSettle(QStringLiteral("win_settings"));
+}
+
+TEST_F(WindowManagerTest, MainClosedFirst_EndsOnlyWithTheLastWindow)
+{
+    QSignalSpy ended(&windows, &host::WindowManager::lastWindowClosed);
+    windows.create(services::mainWindowOptions());
+    windows.create(optionsFor("win_export"));
+    closeAndSettle(QStringLiteral("main"));
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(windows.find(QStringLiteral("main")), nullptr);
+    EXPECT_NE(windows.find(QStringLiteral("win_export")), nullptr);
+    closeAndSettle(QStringLiteral("win_export"));
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(WindowManagerTest, MainWindowOptions_GiveTheStartUpWindow)
+{
+    host::WebWindow* window = windows.create(services::mainWindowOptions());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Vantelo"));
+    EXPECT_EQ(window->size(), QSize(1200, 1000));
+    EXPECT_EQ(window->view()->url().toString(), QStringLiteral("vantelo://localhost/index.html"));
+    closeAndSettle(QStringLiteral("main"));
+}

@@ -1,0 +1,153 @@
+// Starts the real program under its own Xvfb and D-Bus session with a throw-away HOME, and
+// connects puppeteer-core to its web views through Qt WebEngine's remote debugging port.
+import { spawn, execFile } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+
+const require = createRequire(new URL('../../ui/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+const run = promisify(execFile);
+
+export const VANTELO = process.env.VANTELO_BIN;
+if (!VANTELO) throw new Error('VANTELO_BIN must name the built program');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function freePort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+/** Starts an X server of its own and answers its display name. */
+export async function startDisplay() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const number = await new Promise((resolve, reject) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.trim());
+    });
+    xvfb.on('exit', () => reject(new Error('Xvfb did not start')));
+  });
+  return { display: `:${number}`, stop: () => xvfb.kill() };
+}
+
+async function until(what, probe, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch {
+      // not ready yet
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+/**
+ * Runs the program. `home` may be given to keep the user's folders between runs.
+ * The answer offers the browser connection, the process's standard error and its exit.
+ */
+export async function launch({ home } = {}) {
+  const ownHome = !home;
+  home ??= mkdtempSync(join(tmpdir(), 'vantelo-home-'));
+  const { display, stop } = await startDisplay();
+  const port = await freePort();
+  const child = spawn('dbus-run-session', ['--', VANTELO], {
+    env: {
+      ...process.env,
+      HOME: home,
+      DISPLAY: display,
+      XDG_RUNTIME_DIR: home,
+      QTWEBENGINE_DISABLE_SANDBOX: '1',
+      QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+    // A group of its own, so that ending it also ends the session's D-Bus daemon.
+    detached: true,
+  });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => (stderr += chunk));
+  child.stdout.resume();
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+
+  const browser = await until('the remote debugging port', () =>
+    puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null }),
+  );
+
+  const app = {
+    pid: child.pid,
+    home,
+    display,
+    browser,
+    exited,
+    stderr: () => stderr,
+    /** The page of the window whose address ends with `page`, once it exists. */
+    page: (page) =>
+      until(`page ${page}`, async () => {
+        for (const target of browser.targets())
+          if (target.type() === 'page' && target.url().endsWith(page)) return target.page();
+        return null;
+      }),
+    xdotool: async (...args) =>
+      (await run('xdotool', args, { env: { ...process.env, DISPLAY: display } })).stdout.trim(),
+    async close() {
+      browser.disconnect();
+      try {
+        process.kill(-child.pid, 'SIGTERM');
+      } catch {
+        // the group has already ended
+      }
+      await exited;
+      stop();
+      if (ownHome) rmSync(home, { recursive: true, force: true });
+    },
+  };
+  return app;
+}
+
+/** Top-level windows whose title matches the pattern (xdotool's regular expression). */
+export async function findWindows(app, pattern) {
+  try {
+    const ids = await app.xdotool('search', '--onlyvisible', '--name', pattern);
+    return ids ? ids.split('\n') : [];
+  } catch {
+    return [];
+  }
+}
+
+/** Width and height of a window, as the X server has it. */
+export async function windowSize(app, id) {
+  const out = await app.xdotool('getwindowgeometry', '--shell', id);
+  const value = (name) => Number(/^(\w+)=(\d+)$/m.exec(out.split('\n').find((l) => l.startsWith(name)))[2]);
+  return { width: value('WIDTH'), height: value('HEIGHT') };
+}
+
+/** Calls a bridge command from the page; answers { result } or { error }. */
+export function callBridge(page, name, args = {}) {
+  return page.evaluate(
+    async (callName, callArgs) => {
+      const bridge = await window.vanteloBridge;
+      try {
+        return { result: await bridge.call(callName, callArgs) };
+      } catch (error) {
+        return { error: error.message };
+      }
+    },
+    name,
+    args,
+  );
+}
+
+export { until };
