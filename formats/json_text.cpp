@@ -1,0 +1,189 @@
+#include "formats/json_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "formats/unicode_text.h"
+
+namespace vantelo::formats {
+namespace {
+
+/** Shortest round-trip digits of |value| and the decimal exponent n with value = 0.d1d2… × 10^n. */
+std::pair<std::string, int> shortestDigits(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const auto e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            digits.push_back(c);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    return {digits, exponent + 1};
+}
+
+void appendNumber(std::string& out, const Json& value)
+{
+    constexpr double kLargestExactInteger = 9007199254740992.0;
+    if (value.is_number_integer() && std::fabs(value.get<double>()) < kLargestExactInteger)
+        out += value.dump();
+    else {
+        const double number = value.get<double>();
+        // JSON has no form for NaN or the infinities; JavaScript writes null.
+        out += std::isfinite(number) ? numberText(number) : "null";
+    }
+}
+
+void appendString(std::string& out, std::string_view text)
+{
+    out.push_back('"');
+    for (std::size_t at = 0; at < text.size();) {
+        const auto decoded = decodeUtf8(text, at);
+        at += decoded.length;
+        const char32_t c = decoded.codePoint;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                out += escape;
+            } else {
+                appendUtf8(out, c);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+void appendValue(std::string& out, const Json& value, int indent, int depth)
+{
+    const auto newline = [&](int level) {
+        if (indent > 0) {
+            out.push_back('\n');
+            out.append(static_cast<std::size_t>(indent * level), ' ');
+        }
+    };
+    switch (value.type()) {
+    case Json::value_t::object: {
+        if (value.empty()) {
+            out += "{}";
+            return;
+        }
+        out.push_back('{');
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            newline(depth + 1);
+            appendString(out, key);
+            out += indent > 0 ? ": " : ":";
+            appendValue(out, member, indent, depth + 1);
+        }
+        newline(depth);
+        out.push_back('}');
+        return;
+    }
+    case Json::value_t::array: {
+        if (value.empty()) {
+            out += "[]";
+            return;
+        }
+        out.push_back('[');
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            newline(depth + 1);
+            appendValue(out, element, indent, depth + 1);
+        }
+        newline(depth);
+        out.push_back(']');
+        return;
+    }
+    case Json::value_t::string:
+        appendString(out, value.get_ref<const std::string&>());
+        return;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        appendNumber(out, value);
+        return;
+    case Json::value_t::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
+    default:
+        out += "null";
+    }
+}
+
+} // namespace
+
+std::string numberText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0)
+        return "0";
+    const auto [digits, n] = shortestDigits(value);
+    const int k = static_cast<int>(digits.size());
+    std::string text = value < 0 ? "-" : "";
+    if (k <= n && n <= 21) {
+        text += digits + std::string(static_cast<std::size_t>(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        text += digits.substr(0, static_cast<std::size_t>(n)) + "." + digits.substr(static_cast<std::size_t>(n));
+    } else if (-6 < n && n <= 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+    } else {
+        text += digits.substr(0, 1);
+        if (k > 1)
+            text += "." + digits.substr(1);
+        text += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+    }
+    return text;
+}
+
+double jsRound(double value)
+{
+    const double floor = std::floor(value);
+    return value - floor >= 0.5 ? floor + 1 : floor;
+}
+
+std::string jsonText(const Json& value)
+{
+    std::string out;
+    appendValue(out, value, 0, 0);
+    return out;
+}
+
+std::string jsonTextIndented(const Json& value, int indent)
+{
+    std::string out;
+    appendValue(out, value, indent, 0);
+    return out;
+}
+
+std::string jsonStringLiteral(const std::string& text)
+{
+    std::string out;
+    appendString(out, text);
+    return out;
+}
+
+} // namespace vantelo::formats

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/clip.h"
+
+namespace vantelo::formats {
+
+/** A path split into its folder (with trailing separator), base name and last extension. */
+struct PathParts {
+    std::string file;
+    std::string extension;
+    std::string path;
+
+    bool operator==(const PathParts&) const = default;
+};
+
+/** Both "/" and "\" separate; a name without a dot is all extension: "clip" → {"", "clip", ""}. */
+PathParts splitPath(std::string_view path);
+
+/** The clip's output file: its sanitised title, or the video's base name with the line numbers. */
+std::string clipFileName(std::string_view videoFile, std::string_view videoExtension, const Clip& clip);
+
+/** Seconds as HH:MM:SS:mmm, milliseconds truncated: 1.005 gives 00:00:01:004. */
+std::string formatClock(double seconds);
+
+/** Milliseconds as short English units, rounded at the smallest one: 59,600 gives "1 min". */
+std::string durationText(double milliseconds);
+
+} // namespace vantelo::formats

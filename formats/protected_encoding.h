@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/json_text.h"
+
+namespace vantelo::formats {
+
+/**
+ * The file bytes of a protected value, in the format of `openssl enc -aes-256-cbc -md md5 -a -A`:
+ * one-line Base64 of "Salted__", 8 random bytes and the AES-256-CBC ciphertext of the compact JSON.
+ * Throws std::runtime_error when no random bytes can be had.
+ */
+std::string encodeProtected(const Json& value, std::string_view passphrase);
+
+/** The JSON value in protected file bytes; throws std::invalid_argument with a clear message. */
+Json decodeProtected(std::string_view bytes, std::string_view passphrase);
+
+} // namespace vantelo::formats

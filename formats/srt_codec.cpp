@@ -1,0 +1,203 @@
+#include "formats/srt_codec.h"
+
+#include <cmath>
+#include <optional>
+
+#include "formats/unicode_text.h"
+
+namespace vantelo::formats {
+namespace {
+
+struct Header {
+    std::size_t begin;
+    std::size_t end;
+    std::string_view index;
+    std::string_view start;
+    std::string_view finish;
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/** End of the longest run of at most `most` digits from `at`. */
+std::size_t digitsEnd(std::string_view text, std::size_t at, std::size_t most)
+{
+    std::size_t end = at;
+    while (end < text.size() && end - at < most && isDigit(text[end]))
+        ++end;
+    return end;
+}
+
+std::optional<std::size_t> expectDigits(std::string_view text, std::size_t at, std::size_t least, std::size_t most)
+{
+    const std::size_t end = digitsEnd(text, at, most);
+    return end - at >= least ? std::optional(end) : std::nullopt;
+}
+
+std::optional<std::size_t> expectChar(std::string_view text, std::optional<std::size_t> at, char c)
+{
+    return at && *at < text.size() && text[*at] == c ? std::optional(*at + 1) : std::nullopt;
+}
+
+/** A time "h:mm:ss<sep>f" (1–2 hour digits, 1–3 fraction digits) starting at `at`; answers its end. */
+std::optional<std::size_t> matchTime(std::string_view text, std::size_t at, char separator)
+{
+    auto end = expectChar(text, expectDigits(text, at, 1, 2), ':');
+    if (end)
+        end = expectChar(text, expectDigits(text, *end, 2, 2), ':');
+    if (end)
+        end = expectChar(text, expectDigits(text, *end, 2, 2), separator);
+    return end ? expectDigits(text, *end, 1, 3) : std::nullopt;
+}
+
+/** The header whose index line ends at the line feed `lineFeed`, not reaching back before `from`. */
+std::optional<Header> headerAt(std::string_view text, std::size_t from, std::size_t lineFeed, char separator)
+{
+    std::size_t indexBegin = lineFeed;
+    while (indexBegin > from && isDigit(text[indexBegin - 1]))
+        --indexBegin;
+    if (indexBegin == lineFeed)
+        return std::nullopt;
+    const auto startEnd = matchTime(text, lineFeed + 1, separator);
+    if (!startEnd || text.substr(*startEnd, 5) != " --> ")
+        return std::nullopt;
+    const auto finishEnd = matchTime(text, *startEnd + 5, separator);
+    if (!finishEnd)
+        return std::nullopt;
+    return Header{indexBegin, *finishEnd, text.substr(indexBegin, lineFeed - indexBegin),
+                  text.substr(lineFeed + 1, *startEnd - lineFeed - 1),
+                  text.substr(*startEnd + 5, *finishEnd - *startEnd - 5)};
+}
+
+/** Every header, searched left to right; the search resumes where the last header ended. */
+std::vector<Header> findHeaders(std::string_view text, char separator)
+{
+    std::vector<Header> headers;
+    std::size_t from = 0;
+    for (std::size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
+         lineFeed = text.find('\n', lineFeed + 1)) {
+        if (lineFeed < from)
+            continue;
+        if (auto header = headerAt(text, from, lineFeed, separator)) {
+            from = header->end;
+            headers.push_back(*header);
+        }
+    }
+    return headers;
+}
+
+SubtitleLine lineFrom(std::string_view text, const Header& header, std::size_t textEnd)
+{
+    SubtitleLine line;
+    line.id = jsTrim(header.index);
+    line.startTime = correctFormat(jsTrim(header.start));
+    line.startSeconds = timestampToSeconds(line.startTime);
+    line.endTime = correctFormat(jsTrim(header.finish));
+    line.endSeconds = timestampToSeconds(line.endTime);
+    line.text = jsTrim(text.substr(header.end, textEnd - header.end));
+    return line;
+}
+
+std::string withoutCarriageReturns(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            out.push_back(c);
+    return out;
+}
+
+/** Splits at a JavaScript-like `split` of the text by the separator. */
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, begin)) {
+        parts.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+long long leadingInteger(std::string_view digits)
+{
+    long long value = 0;
+    for (char c : digits) {
+        if (!isDigit(c))
+            break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::string fixed_str_digit(std::size_t width, std::string_view digits, bool padAtEnd)
+{
+    if (digits.size() >= width)
+        return std::string(digits.substr(0, width));
+    const std::string zeros(width - digits.size(), '0');
+    return padAtEnd ? std::string(digits) + zeros : zeros + std::string(digits);
+}
+
+std::string correctFormat(std::string_view timestamp)
+{
+    std::string text(timestamp);
+    if (const auto dot = text.find('.'); dot != std::string::npos)
+        text[dot] = ',';
+    const auto parts = split(text, ',');
+    const std::string_view clock = parts[0];
+    const std::string_view fraction = parts.size() > 1 ? parts[1] : std::string_view();
+    const auto fields = split(clock, ':');
+    const auto field = [&](std::size_t i) {
+        return fixed_str_digit(2, i < fields.size() ? fields[i] : std::string_view(), false);
+    };
+    return field(0) + ":" + field(1) + ":" + field(2) + "," + fixed_str_digit(3, fraction, true);
+}
+
+double timestampToSeconds(std::string_view timestamp)
+{
+    const auto parts = split(timestamp, ',');
+    const auto clock = split(parts[0], ':');
+    const auto number = [](const std::vector<std::string_view>& list, std::size_t i) {
+        return static_cast<double>(i < list.size() ? leadingInteger(list[i]) : 0);
+    };
+    const double f = parts.size() > 1 ? number(parts, 1) : 0;
+    const double seconds = f * 0.001 + number(clock, 2) + 60 * number(clock, 1) + 3600 * number(clock, 0);
+    return jsRound(seconds * 1000) / 1000;
+}
+
+std::vector<SubtitleLine> fromSrt(std::string_view source)
+{
+    const std::string text = withoutCarriageReturns(source);
+    auto headers = findHeaders(text, ',');
+    if (headers.empty())
+        headers = findHeaders(text, '.');
+    std::vector<SubtitleLine> lines;
+    lines.reserve(headers.size());
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        lines.push_back(lineFrom(text, headers[i], i + 1 < headers.size() ? headers[i + 1].begin : text.size()));
+    return lines;
+}
+
+std::string toSrt(const std::vector<SubtitleLine>& lines)
+{
+    std::string out;
+    for (const auto& line : lines) {
+        out += line.id + "\r\n" + line.startTime + " --> " + line.endTime + "\r\n";
+        for (char c : line.text) {
+            if (c == '\n')
+                out += "\r\n";
+            else
+                out.push_back(c);
+        }
+        out += "\r\n\r\n";
+    }
+    return out;
+}
+
+} // namespace vantelo::formats

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/subtitle_line.h"
+
+namespace vantelo::formats {
+
+/**
+ * Parses SubRip text leniently; never fails. Entries are found by their headers (index line,
+ * "start --> end") anywhere in the text, comma form first and the dot form only when no comma
+ * header exists; the stretch before the first header is dropped.
+ */
+std::vector<SubtitleLine> fromSrt(std::string_view text);
+
+/** SubRip text with CR LF line ends and a blank line after every entry. */
+std::string toSrt(const std::vector<SubtitleLine>& lines);
+
+/** "1:2:3.4" → "01:02:03,400": the fraction is read as a decimal fraction of a second. */
+std::string correctFormat(std::string_view timestamp);
+
+/** Fits a digit string to `width`: longer ones keep their first digits, shorter ones get zeros. */
+std::string fixed_str_digit(std::size_t width, std::string_view digits, bool padAtEnd = true);
+
+/** Seconds of a normalised time, rounded half up to the millisecond. */
+double timestampToSeconds(std::string_view timestamp);
+
+} // namespace vantelo::formats

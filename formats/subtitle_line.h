@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats/json_text.h"
+
+namespace vantelo::formats {
+
+/** One subtitle entry; lines are addressed by their 0-based position in the list. */
+struct SubtitleLine {
+    std::string id;
+    std::string startTime;
+    double startSeconds = 0;
+    std::string endTime;
+    double endSeconds = 0;
+    std::string text;
+
+    bool operator==(const SubtitleLine&) const = default;
+};
+
+/** The six members in their order. */
+Json toJson(const SubtitleLine& line);
+/** Reads one line; `where` names it in the error (an AppError-style std::invalid_argument). */
+SubtitleLine subtitleLineFromJson(const Json& value, const std::string& where);
+
+Json toJson(const std::vector<SubtitleLine>& lines);
+std::vector<SubtitleLine> subtitleLinesFromJson(const Json& value, const std::string& where);
+
+} // namespace vantelo::formats
