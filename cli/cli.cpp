@@ -1,0 +1,218 @@
+#include "cli/cli.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "formats/json_text.h"
+#include "formats/naming.h"
+#include "formats/project_file.h"
+#include "formats/protected_encoding.h"
+#include "formats/reports.h"
+#include "formats/srt_codec.h"
+#include "formats/unicode_text.h"
+#include "vantelo/build_settings.h"
+
+namespace vantelo::cli {
+namespace {
+
+using namespace formats;
+
+constexpr const char* kUsage = R"(usage: vantelo-cli COMMAND ...
+
+Commands:
+  srt parse FILE        the subtitle lines of an SRT file, as compact JSON
+  srt write FILE        SRT text from a JSON array of subtitle lines
+  project decode FILE   the JSON value in a protected project file
+  project encode FILE   the protected encoding of a JSON value
+  report text|json|csv [--video PATH] FILE
+                        the clip report for a JSON array of clips (needs --video)
+                        or for a project file (its clips and, unless given, its video)
+
+FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one command.
+)";
+
+const std::map<std::string, std::string> kCommandHelp{
+    {"srt", "usage: vantelo-cli srt parse FILE\n       vantelo-cli srt write FILE\n\n"
+            "parse: the lines of SubRip text as a compact JSON array (the srtArray of a project file).\n"
+            "write: SubRip text (CR LF line ends) from such a JSON array.\n"},
+    {"project", "usage: vantelo-cli project decode FILE\n       vantelo-cli project encode FILE\n\n"
+                "decode: the JSON value in a protected project file, compact.\n"
+                "encode: a protected project file (one line of Base64) holding the JSON value in FILE.\n"},
+    {"report", "usage: vantelo-cli report text|json|csv [--video PATH] FILE\n\n"
+               "FILE is a JSON array of clips, or a project file. The report lists the clips in their\n"
+               "order; names use the base name and extension of PATH, or of the project's video.\n"},
+};
+
+/** A mistake in the command line: usage text and status 2. */
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string readInput(const std::string& file, std::istream& in)
+{
+    std::ostringstream bytes;
+    if (file == "-") {
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
+    bytes << stream.rdbuf();
+    return bytes.str();
+}
+
+Json parseJson(const std::string& text, const std::string& file)
+{
+    Json value = Json::parse(toValidUtf8(text), nullptr, false);
+    if (value.is_discarded())
+        throw std::runtime_error(file + " does not hold JSON");
+    return value;
+}
+
+/** The user's locale's numeric date and time; English (United States) where none is set. */
+std::string generatedNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name;
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    }
+    if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.") || name.starts_with("en_US"))
+        return usNumericDateTime(local);
+    try {
+        std::ostringstream text;
+        text.imbue(std::locale(name));
+        text << std::put_time(&local, "%x %X");
+        return text.str();
+    } catch (const std::runtime_error&) {
+        return usNumericDateTime(local);
+    }
+}
+
+struct ReportInput {
+    std::vector<Clip> clips;
+    std::string videoPath;
+};
+
+ReportInput reportInput(const std::string& bytes, const std::optional<std::string>& video)
+{
+    const Json value = Json::parse(toValidUtf8(bytes), nullptr, false);
+    if (!value.is_discarded() && value.is_array()) {
+        if (!video)
+            throw UsageError("a clip list needs --video PATH");
+        return {clipsFromJson(value, "clips"), *video};
+    }
+    const ProjectDocument project = readProjectDocument(decodeProtected(bytes, build::kProjectPassphrase));
+    return {project.clips, video.value_or(project.inputVideoPath)};
+}
+
+std::string report(const std::string& kind, const std::vector<std::string>& args, std::istream& in)
+{
+    std::optional<std::string> video;
+    std::optional<std::string> file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--video") {
+            if (++i == args.size())
+                throw UsageError("--video needs a PATH");
+            video = args[i];
+        } else if (!file) {
+            file = args[i];
+        } else {
+            throw UsageError("unexpected argument " + args[i]);
+        }
+    }
+    if (!file)
+        throw UsageError("report needs a FILE");
+    const ReportInput input = reportInput(readInput(*file, in), video);
+    const PathParts parts = splitPath(input.videoPath);
+    if (kind == "text")
+        return buildTextReport(input.clips, parts.file, parts.extension, input.videoPath, generatedNow());
+    if (kind == "json")
+        return buildJsonReport(input.clips, parts.file, parts.extension);
+    return buildCsvReport(input.clips, parts.file, parts.extension);
+}
+
+using FileCommand = std::string (*)(const std::string& bytes, const std::string& file);
+
+const std::map<std::string, FileCommand> kFileCommands{
+    {"srt parse", [](const std::string& bytes, const std::string&) {
+         return jsonText(toJson(fromSrt(toValidUtf8(bytes))));
+     }},
+    {"srt write", [](const std::string& bytes, const std::string& file) {
+         return toSrt(subtitleLinesFromJson(parseJson(bytes, file), "lines"));
+     }},
+    {"project decode", [](const std::string& bytes, const std::string&) {
+         return jsonText(decodeProtected(bytes, build::kProjectPassphrase));
+     }},
+    {"project encode", [](const std::string& bytes, const std::string& file) {
+         return encodeProtected(parseJson(bytes, file), build::kProjectPassphrase);
+     }},
+};
+
+std::string runCommand(const std::vector<std::string>& args, std::istream& in)
+{
+    const std::string name = args.size() > 1 ? args[0] + " " + args[1] : args[0];
+    const std::vector<std::string> rest(args.begin() + std::min<std::size_t>(2, args.size()), args.end());
+    if (name == "report text" || name == "report json" || name == "report csv")
+        return report(args[1], rest, in);
+    const auto command = kFileCommands.find(name);
+    if (command == kFileCommands.end())
+        throw UsageError("unknown command " + name);
+    if (rest.size() != 1)
+        throw UsageError(name + " needs exactly one FILE");
+    return command->second(readInput(rest[0], in), rest[0]);
+}
+
+bool asksForHelp(const std::vector<std::string>& args)
+{
+    for (const auto& arg : args)
+        if (arg == "--help" || arg == "-h")
+            return true;
+    return !args.empty() && args[0] == "help";
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (asksForHelp(args)) {
+        const auto help = kCommandHelp.find(args[0]);
+        out << (help != kCommandHelp.end() ? help->second : kUsage);
+        return 0;
+    }
+    try {
+        out << runCommand(args, in);
+        out.flush();
+        return 0;
+    } catch (const UsageError& error) {
+        err << "vantelo-cli: " << error.what() << "\n\n" << kUsage;
+        return 2;
+    } catch (const std::exception& error) {
+        err << "vantelo-cli: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace vantelo::cli

@@ -1,0 +1,103 @@
+#include "cli/cli.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "formats/protected_encoding.h"
+#include "vantelo/build_settings.h"
+
+using vantelo::cli::runCli;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args, const std::string& input = "")
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = runCli(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kSrt = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n2\r\n0:00:03,5 --> 00:00:04,000\r\nÉté\r\n";
+const std::string kLines =
+    R"([{"id":"1","startTime":"00:00:01,000","startSeconds":1,"endTime":"00:00:02,500","endSeconds":2.5,"text":"Hello"},)"
+    R"({"id":"2","startTime":"00:00:03,500","startSeconds":3.5,"endTime":"00:00:04,000","endSeconds":4,"text":"Été"}])";
+const std::string kClips =
+    R"([{"id":"1","text":"Hello, you","startIndex":0,"endIndex":1,"start":1,"end":4,"duration":3000,"title":null}])";
+
+} // namespace
+
+TEST(Cli, SrtParseAndWrite_UseStandardStreamsByteForByte)
+{
+    EXPECT_EQ(run({"srt", "parse", "-"}, kSrt).out, kLines);
+    const Outcome written = run({"srt", "write", "-"}, kLines);
+    EXPECT_EQ(written.status, 0);
+    EXPECT_EQ(written.out, "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n"
+                           "2\r\n00:00:03,500 --> 00:00:04,000\r\nÉté\r\n\r\n");
+}
+
+TEST(Cli, ProjectEncodeThenDecode_GivesTheValueBack)
+{
+    const std::string value = R"({"b":[1.5,2145.0000000000014,"x"],"a":null})";
+    const Outcome encoded = run({"project", "encode", "-"}, value);
+    ASSERT_EQ(encoded.status, 0);
+    EXPECT_EQ(vantelo::formats::decodeProtected(encoded.out, vantelo::build::kProjectPassphrase).dump(),
+              vantelo::formats::Json::parse(value).dump());
+    EXPECT_EQ(run({"project", "decode", "-"}, encoded.out).out, value);
+}
+
+TEST(Cli, Reports_ComeFromClipListsAndProjectFiles)
+{
+    EXPECT_EQ(run({"report", "csv", "--video", "/v/Talk.MP4", "-"}, kClips).out,
+              "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION\n"
+              "talk_1_2.MP4,\"Hello, you\",00:00:01:000,00:00:04:000,3 sec,1,4,3000");
+    const std::string project = run({"project", "encode", "-"},
+                                    R"({"inputVideoPath":"C:\\v\\a.b.mp4","srtArray":[],"clips":)" + kClips + "}")
+                                    .out;
+    const Outcome json = run({"report", "json", "-"}, project);
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"title\": \"a_b_1_2.mp4\""), std::string::npos);
+    const Outcome text = run({"report", "text", "--video", "/x/other.mov", "-"}, project);
+    EXPECT_NE(text.out.find("Video: /x/other.mov\n"), std::string::npos);
+    EXPECT_EQ(text.out.substr(text.out.size() - 15), "Duration: 3 sec");
+}
+
+TEST(Cli, Mistakes_GiveUsageOrErrorStatus)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string errStart;
+    };
+    const std::vector<Case> cases{
+        {{}, "", 2, "usage: vantelo-cli"},
+        {{"frobnicate", "-"}, "", 2, "vantelo-cli: unknown command frobnicate -"},
+        {{"srt", "parse"}, "", 2, "vantelo-cli: srt parse needs exactly one FILE"},
+        {{"report", "csv", "-"}, kClips, 2, "vantelo-cli: a clip list needs --video PATH"},
+        {{"srt", "parse", "/no/such/file.srt"}, "", 1, "vantelo-cli: cannot read /no/such/file.srt: "},
+        {{"srt", "write", "-"}, "[{\"id\":1}]", 1, "vantelo-cli: lines[0].id is not a text"},
+        {{"project", "decode", "-"}, "", 1, "vantelo-cli: The project file is empty"},
+        {{"project", "encode", "-"}, "{oops", 1, "vantelo-cli: - does not hold JSON"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run(c.args, c.input);
+        EXPECT_EQ(outcome.status, c.status) << c.errStart;
+        EXPECT_EQ(outcome.err.substr(0, c.errStart.size()), c.errStart);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(Cli, Help_IsOfferedForTheToolAndEachCommand)
+{
+    EXPECT_EQ(run({"--help"}).status, 0);
+    EXPECT_EQ(run({"--help"}).out.substr(0, 18), "usage: vantelo-cli");
+    EXPECT_EQ(run({"report", "--help"}).out.substr(0, 25), "usage: vantelo-cli report");
+}
