@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include <QEventLoop>
@@ -12,12 +13,22 @@ namespace vantelo::testing {
 
 namespace detail {
 
+struct Unit {};
+
 template <typename T>
-QCoro::Task<> capture(QCoro::Task<T>& task, std::optional<T>& result, std::exception_ptr& error, bool& done,
+using Stored = std::conditional_t<std::is_void_v<T>, Unit, T>;
+
+template <typename T>
+QCoro::Task<> capture(QCoro::Task<T>& task, std::optional<Stored<T>>& result, std::exception_ptr& error, bool& done,
                       QEventLoop& loop)
 {
     try {
-        result = co_await task;
+        if constexpr (std::is_void_v<T>) {
+            co_await task;
+            result = Unit{};
+        } else {
+            result = co_await task;
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -31,7 +42,7 @@ QCoro::Task<> capture(QCoro::Task<T>& task, std::optional<T>& result, std::excep
 template <typename T>
 T runTask(QCoro::Task<T> task)
 {
-    std::optional<T> result;
+    std::optional<detail::Stored<T>> result;
     std::exception_ptr error;
     bool done = false;
     QEventLoop loop;
@@ -40,7 +51,8 @@ T runTask(QCoro::Task<T> task)
         loop.exec();
     if (error)
         std::rethrow_exception(error);
-    return std::move(*result);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
 }
 
 } // namespace vantelo::testing

@@ -3,20 +3,12 @@
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 
-#include "services/window_options.h"
+#include "core/main_window_controller.h"
 #include "shell/content_scheme.h"
+#include "shell/qt_host_services.h"
 #include "shell/window_manager.h"
 
 namespace vantelo::host {
-namespace {
-
-std::unique_ptr<core::WindowController> controllerFor(const services::WindowOptions&)
-{
-    return std::make_unique<core::WindowController>();
-}
-
-} // namespace
-
 HostApplication::HostApplication(AppPaths paths, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
@@ -26,11 +18,20 @@ HostApplication::HostApplication(AppPaths paths, QObject* parent)
     m_profile->setCachePath(m_paths.cache + QStringLiteral("webview"));
     m_contentHandler = new ContentSchemeHandler(this);
     m_profile->installUrlSchemeHandler(kContentScheme, m_contentHandler);
-    m_windows = new WindowManager(m_profile, controllerFor, this);
+    m_windows = new WindowManager(
+        m_profile, [this](const services::WindowOptions& options) { return controllerFor(options); }, this);
+    m_services = std::make_unique<QtHostServices>(*m_windows);
     connect(m_windows, &WindowManager::lastWindowClosed, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
 HostApplication::~HostApplication() = default;
+
+std::unique_ptr<core::WindowController> HostApplication::controllerFor(const services::WindowOptions& options)
+{
+    if (options.label == "main")
+        return std::make_unique<core::MainWindowController>(*m_services);
+    return std::make_unique<core::WindowController>();
+}
 
 void HostApplication::start()
 {

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "core/window_controller.h"
+#include "services/window_options.h"
 #include "shell/app_paths.h"
 
 class QWebEngineProfile;
@@ -11,6 +13,7 @@ class QWebEngineProfile;
 namespace vantelo::host {
 
 class ContentSchemeHandler;
+class QtHostServices;
 class WindowManager;
 
 /** The running host: the web profile with its schemes, the windows and their controllers. */
@@ -26,10 +29,13 @@ public:
     WindowManager& windows() { return *m_windows; }
 
 private:
+    std::unique_ptr<core::WindowController> controllerFor(const services::WindowOptions& options);
+
     AppPaths m_paths;
     QWebEngineProfile* m_profile = nullptr;
     ContentSchemeHandler* m_contentHandler = nullptr;
     WindowManager* m_windows = nullptr;
+    std::unique_ptr<QtHostServices> m_services;
 };
 
 } // namespace vantelo::host

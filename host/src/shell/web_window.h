@@ -24,6 +24,8 @@ public:
 
     const QString& label() const { return m_label; }
     QWebEngineView* view() const { return m_view; }
+    Bridge& bridge() const { return *m_bridge; }
+    core::WindowController& controller() const { return *m_controller; }
 
     /** Shows the window as its options ask (normal or full screen, focused or not). */
     void present();

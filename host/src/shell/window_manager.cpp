@@ -1,6 +1,7 @@
 #include "shell/window_manager.h"
 
 #include "services/errors.h"
+#include "shell/bridge.h"
 #include "shell/web_window.h"
 
 namespace vantelo::host {
@@ -24,6 +25,7 @@ WebWindow* WindowManager::create(const services::WindowOptions& options)
         if (m_windows.empty())
             emit lastWindowClosed();
     });
+    window->controller().start();
     if (options.visible)
         window->present();
     return window;
@@ -41,6 +43,13 @@ WebWindow* WindowManager::existing(const QString& label) const
     if (!window)
         throw services::HostError("window not found: " + label.toStdString());
     return window;
+}
+
+void WindowManager::broadcast(const std::string& name, const core::Json& payload)
+{
+    for (const auto& [label, window] : m_windows)
+        if (window)
+            window->bridge().sendEvent(name, payload);
 }
 
 void WindowManager::show(const QString& label)

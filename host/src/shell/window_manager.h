@@ -34,6 +34,9 @@ public:
 
     std::size_t count() const { return m_windows.size(); }
 
+    /** Sends an event to the page of every open window. */
+    void broadcast(const std::string& name, const core::Json& payload);
+
 signals:
     void lastWindowClosed();
 

@@ -1,0 +1,127 @@
+#include "core/editor_state.h"
+
+namespace vantelo::core {
+namespace {
+
+Json valueJson(const std::string& value) { return value; }
+Json valueJson(bool value) { return value; }
+Json valueJson(long long value) { return value; }
+Json valueJson(const Json& value) { return value; }
+Json valueJson(EditorMode value) { return std::string(toText(value)); }
+Json valueJson(SortOrder value) { return std::string(toText(value)); }
+Json valueJson(PreviewType value) { return std::string(toText(value)); }
+Json valueJson(const ClipRef& clip) { return toJson(clip); }
+Json valueJson(const std::vector<ClipRef>& clips) { return toJson(clips); }
+Json valueJson(const std::vector<formats::SubtitleLine>& lines) { return formats::toJson(lines); }
+
+Json valueJson(const std::vector<HistoryEntry>& entries)
+{
+    Json list = Json::array();
+    for (const auto& entry : entries)
+        list.push_back(Json{{"action", std::string(toText(entry.action))}, {"data", toJson(entry.data)}});
+    return list;
+}
+
+template <typename T>
+Json valueJson(const std::optional<T>& value)
+{
+    return value ? valueJson(*value) : Json();
+}
+
+} // namespace
+
+Json toJson(const ClipRef& clip)
+{
+    return clip ? formats::toJson(*clip) : Json();
+}
+
+Json toJson(const std::vector<ClipRef>& clips)
+{
+    Json list = Json::array();
+    for (const auto& clip : clips)
+        list.push_back(toJson(clip));
+    return list;
+}
+
+Update& Update::with(Update other)
+{
+    std::size_t index = 0;
+    forEachField([&](const char*, auto member) {
+        if (other.m_named.test(index)) {
+            m_values.*member = std::move(other.m_values.*member);
+            m_named.set(index);
+        }
+        ++index;
+    });
+    return *this;
+}
+
+Json Update::applyTo(EditorState& state) &&
+{
+    Json patch = Json::object();
+    std::size_t index = 0;
+    forEachField([&](const char* name, auto member) {
+        if (m_named.test(index)) {
+            state.*member = std::move(m_values.*member);
+            patch[name] = valueJson(state.*member);
+        }
+        ++index;
+    });
+    return patch;
+}
+
+Json fieldJson(const EditorState& state, std::size_t field)
+{
+    Json value;
+    std::size_t index = 0;
+    forEachField([&](const char*, auto member) {
+        if (index++ == field)
+            value = valueJson(state.*member);
+    });
+    return value;
+}
+
+Json stateJson(const EditorState& state)
+{
+    Json json = Json::object();
+    forEachField([&](const char* name, auto member) { json[name] = valueJson(state.*member); });
+    return json;
+}
+
+Update selectionReset()
+{
+    return std::move(Update()
+                         .set(&EditorState::startIndex, Index())
+                         .set(&EditorState::endIndex, Index())
+                         .set(&EditorState::cursorIndex, Index())
+                         .set(&EditorState::selectedClip, ClipRef())
+                         .set(&EditorState::markStartIndex, Index())
+                         .set(&EditorState::mode, EditorMode::READY));
+}
+
+Update newProjectState()
+{
+    return std::move(Update()
+                         .set(&EditorState::inputVideoPath, std::string())
+                         .set(&EditorState::srtArray, std::vector<formats::SubtitleLine>())
+                         .set(&EditorState::clips, std::vector<ClipRef>())
+                         .set(&EditorState::historyActionStack, std::vector<HistoryEntry>())
+                         .set(&EditorState::redoStack, std::vector<HistoryEntry>())
+                         .set(&EditorState::projectFilePath, std::optional<std::string>())
+                         .set(&EditorState::sortClip, SortOrder::START_END_ASC)
+                         .set(&EditorState::mode, EditorMode::EMPTY)
+                         .set(&EditorState::startIndex, Index())
+                         .set(&EditorState::endIndex, Index())
+                         .set(&EditorState::cursorIndex, Index())
+                         .set(&EditorState::markStartIndex, Index())
+                         .set(&EditorState::selectedClip, ClipRef())
+                         .set(&EditorState::outlineRef, false)
+                         .set(&EditorState::inputAudioSrc, std::optional<std::string>())
+                         .set(&EditorState::isAudioPreviewPlaying, false)
+                         .set(&EditorState::exportingClipId, std::optional<std::string>())
+                         .set(&EditorState::savingProject, false)
+                         .set(&EditorState::isModalTranscribeOpen, false)
+                         .set(&EditorState::isModalPreviewOpen, false));
+}
+
+} // namespace vantelo::core

@@ -1,0 +1,136 @@
+#include "core/main_window_controller.h"
+
+#include "core/action_args.h"
+
+namespace vantelo::core {
+namespace {
+
+/** An action without a result that runs synchronously. */
+template <typename Body>
+WindowController::Action syncAction(Body body)
+{
+    return [body](const Json& args) -> QCoro::Task<Json> {
+        body(args);
+        co_return Json();
+    };
+}
+
+bool touchesClips(const Json& patch)
+{
+    for (const auto& [key, value] : patch.items())
+        if (key == "clips" || key.starts_with("clips["))
+            return true;
+    return false;
+}
+
+} // namespace
+
+MainWindowController::MainWindowController(services::HostServices& host, Clock clock)
+    : m_host(host)
+    , m_store(host, *this, std::move(clock))
+{
+    m_store.onPatch([this](const Json& patch) { forward(patch); });
+    addActions();
+}
+
+Json MainWindowController::state() const
+{
+    return stateJson(m_store.state());
+}
+
+void MainWindowController::start()
+{
+    broadcastClips();
+}
+
+void MainWindowController::forward(const Json& patch)
+{
+    if (channel())
+        channel()->publishState(patch);
+    if (touchesClips(patch))
+        broadcastClips();
+}
+
+void MainWindowController::broadcastClips()
+{
+    m_host.emitEvent("update_clips", Json{{"clips", toJson(m_store.state().clips)}});
+}
+
+void MainWindowController::sendEffect(const std::string& name, const Json& payload)
+{
+    if (channel())
+        channel()->sendEvent(name, payload);
+}
+
+void MainWindowController::pauseLinePlayer()
+{
+    sendEffect("pauseLinePlayer");
+}
+
+void MainWindowController::centreRow(long long index)
+{
+    sendEffect("centreRow", Json{{"index", index}});
+}
+
+void MainWindowController::activatePlayButton(long long index)
+{
+    sendEffect("activatePlayButton", Json{{"index", index}});
+}
+
+ClipRef MainWindowController::clipArgument(const Json& args, const std::string& action) const
+{
+    const ClipRef clip = m_store.findClip(actionArg<std::string>(args, "clipId", action));
+    if (!clip)
+        throw std::invalid_argument("no clip with that id for command `" + action + "`");
+    return clip;
+}
+
+void MainWindowController::addActions()
+{
+    EditorStore& s = m_store;
+    addAction("registerOutline", syncAction([&s](const Json& a) { s.registerOutline(actionArg<bool>(a, "registered", "registerOutline")); }));
+    addAction("setVisibleOutlineIndex", syncAction([&s](const Json& a) { s.setVisibleOutlineIndex(actionArg<long long>(a, "index", "setVisibleOutlineIndex")); }));
+    addAction("setAudioSource", syncAction([&s](const Json& a) { s.setAudioSource(actionArg<std::string>(a, "address", "setAudioSource")); }));
+    addAction("toggleAudioPlayer", syncAction([&s](const Json& a) { s.toggleAudioPlayer(actionArg<bool>(a, "playing", "toggleAudioPlayer")); }));
+    addAction("applyChangeLineContent", syncAction([&s](const Json& a) {
+        s.applyChangeLineContent(actionArg<std::string>(a, "text", "applyChangeLineContent"),
+                                 actionArg<long long>(a, "index", "applyChangeLineContent"));
+    }));
+    addAction("previewClip", syncAction([&s](const Json& a) { s.previewClip(actionArg<PreviewType>(a, "type", "previewClip")); }));
+    addAction("openModal", syncAction([&s](const Json& a) { s.openModal(actionArg<ModalKind>(a, "kind", "openModal")); }));
+    addAction("closeModal", syncAction([&s](const Json& a) { s.closeModal(actionArg<ModalKind>(a, "kind", "closeModal")); }));
+    addAction("resetAppNewProject", syncAction([&s](const Json&) { s.resetAppNewProject(); }));
+
+    addAction("onClickRowOutline", syncAction([&s](const Json& a) {
+        s.onClickRowOutline(actionArg<long long>(a, "index", "onClickRowOutline"),
+                            actionArgOr<bool>(a, "shift", "onClickRowOutline", false));
+    }));
+    addAction("clear", syncAction([&s](const Json&) { s.clear(); }));
+    addAction("clearAll", syncAction([&s](const Json&) { s.clearAll(); }));
+    addAction("handleArrowUp", syncAction([&s](const Json&) { s.handleArrowUp(); }));
+    addAction("handleArrowDown", syncAction([&s](const Json&) { s.handleArrowDown(); }));
+    addAction("handleArrowLeft", syncAction([&s](const Json&) { s.handleArrowLeft(); }));
+    addAction("handleArrowRight", syncAction([&s](const Json&) { s.handleArrowRight(); }));
+    addAction("markLine", syncAction([&s](const Json& a) { s.markLine(actionArg<std::string>(a, "which", "markLine")); }));
+    addAction("handleSpace", syncAction([&s](const Json&) { s.handleSpace(); }));
+    addAction("editClip", syncAction([&s](const Json&) { s.editClip(); }));
+
+    addAction("createClip", [&s](const Json&) -> QCoro::Task<Json> {
+        co_await s.createClip();
+        co_return Json();
+    });
+    addAction("deleteClip", syncAction([this](const Json& a) {
+        m_store.deleteClip(clipArgument(a, "deleteClip"), actionArgOr<bool>(a, "clearSelection", "deleteClip", false));
+    }));
+    addAction("deleteSelectedClip", syncAction([&s](const Json&) { s.deleteSelectedClip(); }));
+    addAction("onClickClip", syncAction([this](const Json& a) { m_store.onClickClip(clipArgument(a, "onClickClip")); }));
+    addAction("saveEditTitleClip", syncAction([&s](const Json& a) {
+        s.saveEditTitleClip(actionArg<std::string>(a, "title", "saveEditTitleClip"),
+                            actionArg<long long>(a, "index", "saveEditTitleClip"));
+    }));
+    addAction("changeSortClip", syncAction([&s](const Json& a) { s.changeSortClip(actionArg<SortOrder>(a, "order", "changeSortClip")); }));
+    addAction("undo", syncAction([&s](const Json&) { s.undo(); }));
+    addAction("redo", syncAction([&s](const Json&) { s.redo(); }));
+}
+
+} // namespace vantelo::core

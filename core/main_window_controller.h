@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/editor_store.h"
+#include "core/view_effects.h"
+#include "core/window_controller.h"
+#include "services/host_services.h"
+
+namespace vantelo::core {
+
+/**
+ * The main window's controller: the EditorStore behind the page's actions. Patches go to the
+ * page as numbered `state` events, view effects as events of their own, and every change of
+ * `clips` is broadcast to all windows as `update_clips`.
+ */
+class MainWindowController : public WindowController, private ViewEffects {
+public:
+    MainWindowController(services::HostServices& host, Clock clock = systemClock());
+
+    Json state() const override;
+    EditorStore& store() { return m_store; }
+
+    /** Broadcasts the (empty) clip list once, as the window starts. */
+    void start() override;
+
+private:
+    void pauseLinePlayer() override;
+    void centreRow(long long index) override;
+    void activatePlayButton(long long index) override;
+
+    void addActions();
+    void forward(const Json& patch);
+    void broadcastClips();
+    void sendEffect(const std::string& name, const Json& payload = Json::object());
+    ClipRef clipArgument(const Json& args, const std::string& action) const;
+
+    services::HostServices& m_host;
+    EditorStore m_store;
+};
+
+} // namespace vantelo::core

@@ -1,0 +1,105 @@
+#include "core/main_window_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_host_services.h"
+#include "tests/support/run_task.h"
+
+using namespace vantelo::core;
+using vantelo::testing::FakeHostServices;
+using vantelo::testing::runTask;
+
+namespace {
+
+class RecordingChannel : public ViewChannel {
+public:
+    std::vector<std::pair<std::string, Json>> sent;
+    void publishState(const Json& patch) override { sent.emplace_back("state", patch); }
+    void sendEvent(const std::string& name, const Json& payload) override { sent.emplace_back(name, payload); }
+};
+
+class MainWindowControllerTest : public ::testing::Test {
+protected:
+    FakeHostServices host;
+    RecordingChannel channel;
+    MainWindowController controller{host, [] { return std::int64_t{1700000000000}; }};
+
+    MainWindowControllerTest()
+    {
+        controller.attach(&channel);
+        controller.store().apply(std::move(Update()
+                                               .set(&EditorState::srtArray, std::vector<vantelo::formats::SubtitleLine>(8))
+                                               .set(&EditorState::mode, EditorMode::READY)));
+        channel.sent.clear();
+    }
+
+    Json call(const std::string& name, const Json& args = Json::object())
+    {
+        return runTask(controller.dispatch(name, args));
+    }
+
+    std::string refusal(const std::string& name, const Json& args)
+    {
+        try {
+            call(name, args);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "<accepted>";
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowControllerTest, Start_BroadcastsTheClipListOnce)
+{
+    controller.start();
+    ASSERT_EQ(host.events.size(), 1u);
+    EXPECT_EQ(host.events[0].name, "update_clips");
+    EXPECT_EQ(host.events[0].payload, (Json{{"clips", Json::array()}}));
+}
+
+TEST_F(MainWindowControllerTest, Actions_TakeNamedArgumentsAndPublishPatches)
+{
+    call("onClickRowOutline", {{"index", 2}});
+    call("onClickRowOutline", {{"index", 5}, {"shift", true}});
+    EXPECT_EQ(channel.sent.back().second,
+              (Json{{"mode", "RANGE_SELECTED_NO_CLIP"}, {"endIndex", 5}, {"cursorIndex", 2}}));
+    EXPECT_EQ(call("createClip"), Json());
+    const Json clips = controller.state()["clips"];
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0]["id"], "1700000000000");
+    // The clip list travels as ids; the controller resolves the shared record.
+    call("onClickClip", {{"clipId", "1700000000000"}});
+    EXPECT_EQ(controller.state()["mode"], "CLIP_SELECTED");
+    call("changeSortClip", {{"order", "DURATION_DESC"}});
+    EXPECT_EQ(controller.state()["sortClip"], "DURATION_DESC");
+}
+
+TEST_F(MainWindowControllerTest, ClipChanges_AreBroadcastWithTheWholeList)
+{
+    call("onClickRowOutline", {{"index", 1}});
+    call("onClickRowOutline", {{"index", 3}, {"shift", true}});
+    call("createClip");
+    call("saveEditTitleClip", {{"title", "Named"}, {"index", 0}});
+    call("clear");
+    ASSERT_EQ(host.events.size(), 2u) << "one broadcast per change of clips, none for other fields";
+    EXPECT_EQ(host.events[1].payload["clips"][0]["title"], "Named");
+    EXPECT_EQ(channel.sent[channel.sent.size() - 2].second.begin().key(), "clips[0]");
+}
+
+TEST_F(MainWindowControllerTest, ViewEffects_TravelAsEvents)
+{
+    call("onClickRowOutline", {{"index", 4}});
+    EXPECT_EQ(channel.sent.front().first, "pauseLinePlayer");
+    call("handleSpace");
+    EXPECT_EQ(channel.sent.back(), (std::pair<std::string, Json>{"activatePlayButton", {{"index", 4}}}));
+}
+
+TEST_F(MainWindowControllerTest, BadCalls_AreRefusedWithTheirReason)
+{
+    EXPECT_EQ(refusal("foo", {}), "command foo not found");
+    EXPECT_EQ(refusal("onClickRowOutline", {{"index", "2"}}), "invalid args `index` for command `onClickRowOutline`");
+    EXPECT_EQ(refusal("changeSortClip", {{"order", "SIDEWAYS"}}), "invalid args `order` for command `changeSortClip`");
+    EXPECT_EQ(refusal("onClickClip", {{"clipId", "404"}}), "no clip with that id for command `onClickClip`");
+}
