@@ -1,0 +1,129 @@
+#include "scopes/command_scope.h"
+
+#include <regex>
+#include <stdexcept>
+
+namespace vantelo::host::scopes {
+namespace {
+
+constexpr const char* kAnything = ".+";
+constexpr const char* kNonSpace = "\\S+";
+constexpr const char* kOpenerRule = "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
+
+std::vector<ArgumentRule> rules(std::initializer_list<ArgumentRule> list)
+{
+    return list;
+}
+
+ArgumentRule fixed(const char* text)
+{
+    return ArgumentRule::fixed(text);
+}
+
+ArgumentRule freeArg(const char* regex)
+{
+    return ArgumentRule::validated(regex);
+}
+
+/** The last path component without a file extension: "../bin//ffmpeg.exe" → "ffmpeg". */
+std::string toolStem(const std::string& name)
+{
+    const auto slash = name.find_last_of("/\\");
+    std::string stem = slash == std::string::npos ? name : name.substr(slash + 1);
+    const auto dot = stem.rfind('.');
+    return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
+}
+
+std::string withoutExtension(const std::string& name)
+{
+    const auto slash = name.find_last_of("/\\");
+    const auto dot = name.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? name.substr(0, dot) : name;
+}
+
+} // namespace
+
+CommandScope::CommandScope(std::vector<ScopedCommand> commands)
+    : m_commands(std::move(commands))
+{
+}
+
+CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
+{
+    // Cuts and previews seek before the input, so their cost does not grow with the position.
+    return CommandScope({
+        {"../bin/ffmpeg", true, "",
+         rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+                fixed("-c:a"), fixed("copy"), fixed("-y"), freeArg(kAnything)})},
+        {"../bin//ffmpeg", true, "",
+         rules({fixed("-i"), freeArg(kAnything), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
+                fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kAnything)})},
+        {".././bin/ffmpeg", true, "",
+         rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+                fixed("-vn"), fixed("-acodec"), fixed("libmp3lame"), fixed("-q:a"), fixed("4"), fixed("-y"),
+                freeArg(kAnything)})},
+        {"curl_transcription", false, "curl",
+         rules({ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace), fixed("-H"),
+                fixed("Content-Type: multipart/form-data"), fixed("-F"), freeArg(kNonSpace), fixed("-F"),
+                fixed("model=\"whisper-1\""), fixed("-F"), fixed("response_format=\"srt\""), fixed("-F"),
+                freeArg(kNonSpace), fixed("-F"), freeArg(kNonSpace)})},
+    });
+}
+
+const ScopedCommand* CommandScope::find(const std::string& name) const
+{
+    for (const auto& command : m_commands)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+ResolvedCommand CommandScope::validate(const ScopedCommand& command, const std::vector<std::string>& args) const
+{
+    ResolvedCommand resolved{command.localTool ? toolStem(command.name) : command.program, command.localTool, {}};
+    for (std::size_t position = 0; position < command.arguments.size(); ++position) {
+        const ArgumentRule& rule = command.arguments[position];
+        if (!rule.free) {
+            resolved.arguments.push_back(rule.text);
+            continue;
+        }
+        if (position >= args.size())
+            throw std::invalid_argument("Scoped command argument at position " + std::to_string(position)
+                                        + " must match regex validation " + rule.text + " but it was not found");
+        if (!std::regex_search(args[position], std::regex(rule.text)))
+            throw std::invalid_argument("Scoped command argument at position " + std::to_string(position)
+                                        + " was found, but failed regex validation " + rule.text);
+        resolved.arguments.push_back(args[position]);
+    }
+    return resolved;
+}
+
+ResolvedCommand CommandScope::resolve(const std::string& name, const std::vector<std::string>& args, bool localTool) const
+{
+    if (localTool) {
+        const ScopedCommand* tool = find(name) ? find(name) : find(withoutExtension(name));
+        if (!tool || !tool->localTool)
+            throw std::invalid_argument("local tool not configured: " + name);
+        return validate(*tool, args);
+    }
+    try {
+        const ScopedCommand* command = find(name);
+        if (!command)
+            throw std::invalid_argument("Scoped command " + name + " not found");
+        if (command->localTool)
+            throw std::invalid_argument("The scoped command was called with the improper sidecar flag set");
+        return validate(*command, args);
+    } catch (const std::invalid_argument&) {
+        // The details of a refused system program stay with the host.
+        throw std::invalid_argument("program not allowed on the configured shell scope: " + name);
+    }
+}
+
+void checkOpenerAddress(const std::string& address)
+{
+    if (!std::regex_search(address, std::regex(kOpenerRule)))
+        throw std::invalid_argument(std::string("Scoped command argument at position 0 was found, but failed regex validation ")
+                                    + kOpenerRule);
+}
+
+} // namespace vantelo::host::scopes

@@ -1,0 +1,113 @@
+#include "scopes/command_scope.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo::host::scopes;
+
+namespace {
+
+const CommandScope kScope = CommandScope::standard("http://127.0.0.1:9/v1/audio/transcriptions");
+
+std::string refusal(const std::string& name, const std::vector<std::string>& args, bool localTool)
+{
+    try {
+        kScope.resolve(name, args, localTool);
+    } catch (const std::invalid_argument& error) {
+        return error.what();
+    }
+    return "<accepted>";
+}
+
+const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-y", "/v/out.mp4"};
+const std::vector<std::string> kCurl{"http://127.0.0.1:9/v1/audio/transcriptions",
+                                     "-H",
+                                     "@-",
+                                     "-H",
+                                     "Content-Type: multipart/form-data",
+                                     "-F",
+                                     "file=@/c/key.mp3",
+                                     "-F",
+                                     "model=\"whisper-1\"",
+                                     "-F",
+                                     "response_format=\"srt\"",
+                                     "-F",
+                                     "language=\"en\"",
+                                     "-F",
+                                     "prompt=\"Ensure sentences have clear punctuation.\""};
+
+} // namespace
+
+TEST(CommandScope, MediaTool_ResolvesInTheExecutablesFolderWithItsPattern)
+{
+    const ResolvedCommand cut = kScope.resolve("../bin/ffmpeg", kCut, true);
+    EXPECT_EQ(cut.program, "ffmpeg");
+    EXPECT_TRUE(cut.localTool);
+    EXPECT_EQ(cut.arguments, kCut);
+    EXPECT_EQ(kScope.resolve("../bin/ffmpeg.exe", kCut, true).arguments, kCut);
+
+    // Fixed positions carry the table's text whatever the caller passed.
+    std::vector<std::string> extraction{"-i", "/v/in.mp4", "-y", "-loglevel", "16", "-vn", "anything", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
+    EXPECT_EQ(kScope.resolve("../bin//ffmpeg", extraction, true).arguments[6], "-acodec");
+
+    // A fixed position may hold anything, even nothing; extra arguments are dropped.
+    std::vector<std::string> loose = kCut;
+    loose[7] = "";
+    loose.push_back("-extra");
+    loose.push_back("-more");
+    EXPECT_EQ(kScope.resolve("../bin/ffmpeg", loose, true).arguments, kCut);
+}
+
+TEST(CommandScope, Refusals_CarryTheExactTexts)
+{
+    std::vector<std::string> nine(kCut.begin(), kCut.begin() + 9);
+    std::vector<std::string> emptyInput = kCut;
+    emptyInput[1] = "";
+    std::vector<std::string> curlEmptyKey = kCurl;
+    curlEmptyKey[2] = "";
+    struct Case {
+        std::string name;
+        std::vector<std::string> args;
+        bool localTool;
+        std::string refusal;
+    };
+    const std::vector<Case> cases{
+        {"../bin/ffmpeg", nine, true, "Scoped command argument at position 9 must match regex validation .+ but it was not found"},
+        {"../bin/ffmpeg", emptyInput, true, "Scoped command argument at position 1 was found, but failed regex validation .+"},
+        {"ffmpeg", kCut, true, "local tool not configured: ffmpeg"},
+        {"curl_transcription", kCurl, true, "local tool not configured: curl_transcription"},
+        {"curl_transcription", curlEmptyKey, false, "program not allowed on the configured shell scope: curl_transcription"},
+        {"curl_transcription", {"x"}, false, "program not allowed on the configured shell scope: curl_transcription"},
+        {"sh", {"-c", "id"}, false, "program not allowed on the configured shell scope: sh"},
+        {"../bin/ffmpeg", kCut, false, "program not allowed on the configured shell scope: ../bin/ffmpeg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.name, c.args, c.localTool), c.refusal) << c.name;
+}
+
+TEST(CommandScope, Curl_PassesArgumentsWithSpacesWhereOneNonSpaceCharacterMatches)
+{
+    std::vector<std::string> args = kCurl;
+    args[2] = "Authorization: Bearer sk-test";
+    const ResolvedCommand curl = kScope.resolve("curl_transcription", args, false);
+    EXPECT_EQ(curl.program, "curl");
+    EXPECT_FALSE(curl.localTool);
+    EXPECT_EQ(curl.arguments, args);
+    // The endpoint is fixed: a caller cannot send the file elsewhere.
+    args[0] = "https://elsewhere.example/steal";
+    EXPECT_EQ(kScope.resolve("curl_transcription", args, false).arguments[0], kCurl[0]);
+}
+
+TEST(OpenerRule, OnlyMailTelephoneAndWebAddressesOpen)
+{
+    for (const std::string address : {"https://example.com/guides", "http://x.org", "mailto:me@example.com", "tel:123456"})
+        EXPECT_NO_THROW(checkOpenerAddress(address)) << address;
+    for (const std::string address : {"/etc/passwd", "file:///etc/passwd", "ftp://x.org", "javascript:alert(1)", "https://", ""}) {
+        try {
+            checkOpenerAddress(address);
+            ADD_FAILURE() << "opened " << address;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_STREQ(error.what(), "Scoped command argument at position 0 was found, but failed regex validation "
+                                       "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+");
+        }
+    }
+}
