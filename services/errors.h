@@ -18,3 +18,13 @@ public:
 };
 
 } // namespace vantelo::services
+
+namespace vantelo::services {
+
+/** The desktop has no usable credential store (no Secret Service, say). */
+class CredentialStoreUnavailable : public HostError {
+public:
+    using HostError::HostError;
+};
+
+} // namespace vantelo::services

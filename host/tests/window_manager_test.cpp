@@ -27,9 +27,9 @@ services::WindowOptions optionsFor(const std::string& label, bool visible = true
 class WindowManagerTest : public ::testing::Test {
 protected:
     QWebEngineProfile profile;
-    host::WindowManager windows{&profile, [](const services::WindowOptions&) {
-                                    return std::make_unique<core::WindowController>();
-                                }};
+    host::WindowManager windows{
+        &profile, [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
+        [](const QString&) {}};
 
     void closeAndSettle(const QString& label)
     {

@@ -4,7 +4,9 @@
 #include <QWebEngineProfile>
 
 #include "core/main_window_controller.h"
+#include "shell/asset_scheme.h"
 #include "shell/content_scheme.h"
+#include "shell/host_scopes.h"
 #include "shell/qt_host_services.h"
 #include "shell/window_manager.h"
 
@@ -18,9 +20,15 @@ HostApplication::HostApplication(AppPaths paths, QObject* parent)
     m_profile->setCachePath(m_paths.cache + QStringLiteral("webview"));
     m_contentHandler = new ContentSchemeHandler(this);
     m_profile->installUrlSchemeHandler(kContentScheme, m_contentHandler);
+    m_scopes = std::make_unique<HostScopes>(m_paths, scopes::kProductTranscriptionEndpoint);
+    // Grants come back before any window exists.
+    m_grants = std::make_unique<GrantKeeper>(m_scopes->files, m_paths.appData.toStdString());
+    m_assetHandler = new AssetSchemeHandler(m_scopes->media, this);
+    m_profile->installUrlSchemeHandler(kAssetScheme, m_assetHandler);
     m_windows = new WindowManager(
-        m_profile, [this](const services::WindowOptions& options) { return controllerFor(options); }, this);
-    m_services = std::make_unique<QtHostServices>(*m_windows);
+        m_profile, [this](const services::WindowOptions& options) { return controllerFor(options); },
+        [this](const QString& path) { m_scopes->grant(path.toStdString()); }, this);
+    m_services = std::make_unique<QtHostServices>(*m_windows, *m_scopes, m_paths);
     connect(m_windows, &WindowManager::lastWindowClosed, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 

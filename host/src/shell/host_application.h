@@ -12,9 +12,12 @@ class QWebEngineProfile;
 
 namespace vantelo::host {
 
+class AssetSchemeHandler;
 class ContentSchemeHandler;
+class GrantKeeper;
 class QtHostServices;
 class WindowManager;
+struct HostScopes;
 
 /** The running host: the web profile with its schemes, the windows and their controllers. */
 class HostApplication : public QObject {
@@ -34,6 +37,9 @@ private:
     AppPaths m_paths;
     QWebEngineProfile* m_profile = nullptr;
     ContentSchemeHandler* m_contentHandler = nullptr;
+    std::unique_ptr<HostScopes> m_scopes;
+    std::unique_ptr<GrantKeeper> m_grants;
+    AssetSchemeHandler* m_assetHandler = nullptr;
     WindowManager* m_windows = nullptr;
     std::unique_ptr<QtHostServices> m_services;
 };

@@ -1,15 +1,41 @@
 #include "shell/qt_host_services.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
 
+#include <qcoro/qcoroprocess.h>
 #include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
 
+#include "files/atomic_write.h"
+#include "formats/unicode_text.h"
+#include "services/app_identity.h"
+#include "services/errors.h"
+#include "shell/asset_scheme.h"
+#include "shell/host_scopes.h"
+#include "shell/qt_text.h"
+#include "shell/show_in_folder.h"
 #include "shell/web_window.h"
 #include "shell/window_manager.h"
 
 namespace vantelo::host {
 namespace {
+
+using services::HostError;
+namespace fs = std::filesystem;
 
 QMessageBox::Icon iconFor(services::MessageKind kind)
 {
@@ -24,11 +50,180 @@ QMessageBox::Icon iconFor(services::MessageKind kind)
     return QMessageBox::Information;
 }
 
+QString nameFilters(const std::vector<services::FileFilter>& filters)
+{
+    QStringList list;
+    for (const auto& filter : filters) {
+        QStringList patterns;
+        for (const auto& extension : filter.extensions)
+            patterns << QStringLiteral("*.") + QString::fromStdString(extension);
+        list << QString::fromStdString(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                + QStringLiteral(")");
+    }
+    return list.join(QStringLiteral(";;"));
+}
+
+[[noreturn]] void failWithSystemError(const std::string& what, const std::string& path)
+{
+    throw HostError("failed to " + what + " " + path + ": " + std::strerror(errno));
+}
+
+std::vector<std::string> linesOf(const QByteArray& output)
+{
+    std::vector<std::string> lines;
+    for (QByteArray line : output.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.push_back(line.toStdString());
+    }
+    // The text after the last line break is a line only when it is not empty.
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+/** Runs a keychain job to its end; answers its error. */
+QCoro::Task<QKeychain::Error> finished(QKeychain::Job& job)
+{
+    job.setAutoDelete(false);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_return job.error();
+}
+
+void throwCredentialError(const QKeychain::Job& job)
+{
+    const std::string message = "credential store: " + job.errorString().toStdString();
+    if (job.error() == QKeychain::NoBackendAvailable)
+        throw services::CredentialStoreUnavailable(message);
+    throw HostError(message);
+}
+
 } // namespace
 
-QtHostServices::QtHostServices(WindowManager& windows)
+QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPaths paths)
     : m_windows(windows)
+    , m_scopes(scopes)
+    , m_paths(std::move(paths))
 {
+}
+
+std::string QtHostServices::scopedPath(const std::string& path, services::BaseFolder base) const
+{
+    std::string resolved = path;
+    if (!fs::path(path).is_absolute() && base != services::BaseFolder::None)
+        resolved = (base == services::BaseFolder::AppConfig ? m_paths.config : m_paths.videos).toStdString() + path;
+    if (!m_scopes.files.admits(resolved))
+        throw HostError("path not allowed on the configured scope: " + resolved);
+    return resolved;
+}
+
+QCoro::Task<std::string> QtHostServices::readBytes(std::string path, services::BaseFolder base)
+{
+    const std::string file = scopedPath(path, base);
+    std::ifstream in(file, std::ios::binary);
+    if (!in || fs::is_directory(file))
+        failWithSystemError("read", file);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    co_return bytes.str();
+}
+
+QCoro::Task<std::string> QtHostServices::readText(std::string path, services::BaseFolder base)
+{
+    co_return formats::toValidUtf8(co_await readBytes(std::move(path), base));
+}
+
+QCoro::Task<> QtHostServices::writeBytes(std::string path, std::string bytes, services::BaseFolder base)
+{
+    const std::string file = scopedPath(path, base);
+    try {
+        files::writeFileAtomically(file, bytes);
+    } catch (const std::runtime_error& error) {
+        throw HostError(error.what());
+    }
+    co_return;
+}
+
+QCoro::Task<> QtHostServices::writeText(std::string path, std::string text, services::BaseFolder base)
+{
+    co_await writeBytes(std::move(path), std::move(text), base);
+}
+
+QCoro::Task<> QtHostServices::createFolder(std::string path, services::BaseFolder base, bool recursive)
+{
+    const std::string folder = scopedPath(path, base);
+    std::error_code error;
+    if (recursive)
+        fs::create_directories(folder, error);
+    else
+        fs::create_directory(folder, error);
+    if (error)
+        throw HostError("failed to create folder " + folder + ": " + error.message());
+    co_return;
+}
+
+QCoro::Task<> QtHostServices::deleteFile(std::string path, services::BaseFolder base)
+{
+    const std::string file = scopedPath(path, base);
+    if (fs::is_directory(file))
+        throw HostError("failed to delete " + file + ": it is a folder");
+    std::error_code error;
+    if (!fs::remove(file, error) || error)
+        throw HostError("failed to delete " + file + ": " + (error ? error.message() : std::string("No such file or directory")));
+    co_return;
+}
+
+QCoro::Task<bool> QtHostServices::exists(std::string path, services::BaseFolder base)
+{
+    std::error_code error;
+    co_return fs::exists(scopedPath(path, base), error);
+}
+
+std::string QtHostServices::videoFolder() const
+{
+    return m_paths.videos.toStdString();
+}
+
+std::string QtHostServices::cacheFolder() const
+{
+    return m_paths.cache.toStdString();
+}
+
+QCoro::Task<std::optional<std::string>> QtHostServices::openDialog(services::OpenDialogOptions options)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(m_windows.find(QStringLiteral("main")),
+                                                   QString::fromStdString(options.title));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(options.directory ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    if (!options.directory && !options.filters.empty())
+        dialog->setNameFilter(nameFilters(options.filters));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    const std::string chosen = dialog->selectedFiles().front().toStdString();
+    m_scopes.grant(chosen);
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<std::string>> QtHostServices::saveDialog(std::string title,
+                                                                   std::vector<services::FileFilter> filters)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(m_windows.find(QStringLiteral("main")), QString::fromStdString(title));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (!filters.empty())
+        dialog->setNameFilter(nameFilters(filters));
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    const std::string chosen = dialog->selectedFiles().front().toStdString();
+    m_scopes.grant(chosen);
+    co_return chosen;
 }
 
 QCoro::Task<> QtHostServices::message(std::string text, std::string title, services::MessageKind kind)
@@ -42,9 +237,171 @@ QCoro::Task<> QtHostServices::message(std::string text, std::string title, servi
     co_await qCoro(box.data(), &QMessageBox::finished);
 }
 
+QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, services::MessageKind kind)
+{
+    QPointer<QMessageBox> box = new QMessageBox(iconFor(kind), QString::fromStdString(title),
+                                                QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
+                                                m_windows.find(QStringLiteral("main")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->open();
+    const int answer = co_await qCoro(box.data(), &QMessageBox::finished);
+    co_return answer == QMessageBox::Yes;
+}
+
+QCoro::Task<services::RunResult> QtHostServices::runCommand(std::string name, std::vector<std::string> args,
+                                                            bool localTool, std::string input)
+{
+    scopes::ResolvedCommand command;
+    try {
+        command = m_scopes.commands.resolve(name, args, localTool);
+    } catch (const std::invalid_argument& refusal) {
+        throw HostError(refusal.what());
+    }
+    QString program;
+    if (command.localTool) {
+#ifdef Q_OS_WIN
+        command.program += ".exe";
+#endif
+        program = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromStdString(command.program);
+    } else {
+        program = QStandardPaths::findExecutable(QString::fromStdString(command.program));
+        if (program.isEmpty())
+            throw HostError("program not found");
+    }
+    QStringList arguments;
+    for (const auto& argument : command.arguments)
+        arguments << QString::fromStdString(argument);
+
+    QProcess process;
+    if (!co_await qCoro(process).start(program, arguments))
+        throw HostError(process.errorString().toStdString());
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+    co_await qCoro(process).waitForFinished(-1);
+
+    services::RunResult result;
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.code = process.exitCode();
+    else
+        result.signal = process.exitCode();
+    result.stdoutLines = linesOf(process.readAllStandardOutput());
+    result.stderrLines = linesOf(process.readAllStandardError());
+    co_return result;
+}
+
+QCoro::Task<> QtHostServices::openUrl(std::string address)
+{
+    try {
+        scopes::checkOpenerAddress(address);
+    } catch (const std::invalid_argument& refusal) {
+        throw HostError(refusal.what());
+    }
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+    co_return;
+}
+
+QCoro::Task<> QtHostServices::showInFolder(std::string path)
+{
+    revealInFileBrowser(QString::fromStdString(path));
+    co_return;
+}
+
+QCoro::Task<> QtHostServices::createWindow(services::WindowOptions options)
+{
+    m_windows.create(options);
+    co_return;
+}
+
+bool QtHostServices::hasWindow(const std::string& label) const
+{
+    return m_windows.find(QString::fromStdString(label)) != nullptr;
+}
+
+void QtHostServices::showWindow(const std::string& label)
+{
+    m_windows.show(QString::fromStdString(label));
+}
+
+void QtHostServices::closeWindow(const std::string& label)
+{
+    m_windows.close(QString::fromStdString(label));
+}
+
+void QtHostServices::setWindowTitle(const std::string& label, const std::string& title)
+{
+    m_windows.setTitle(QString::fromStdString(label), QString::fromStdString(title));
+}
+
 void QtHostServices::emitEvent(const std::string& name, const nlohmann::ordered_json& payload)
 {
     m_windows.broadcast(name, payload);
+}
+
+services::SystemInfo QtHostServices::systemInfo() const
+{
+#if defined(Q_OS_WIN)
+    const std::string type = "Windows_NT", platform = "win32";
+#elif defined(Q_OS_MACOS)
+    const std::string type = "Darwin", platform = "darwin";
+#else
+    const std::string type = "Linux", platform = "linux";
+#endif
+    const QString version = QSysInfo::productVersion() == QStringLiteral("unknown") ? QSysInfo::kernelVersion()
+                                                                                    : QSysInfo::productVersion();
+    return {type, QSysInfo::currentCpuArchitecture().toStdString(), version.toStdString(), platform};
+}
+
+std::string QtHostServices::appVersion() const
+{
+    return std::string(services::kAppIdentity.version);
+}
+
+std::string QtHostServices::toMediaUrl(const std::string& path) const
+{
+    return mediaUrl(QString::fromStdString(path)).toStdString();
+}
+
+QCoro::Task<std::optional<std::string>> QtHostServices::readSecret(std::string service, std::string account)
+{
+    QKeychain::ReadPasswordJob job(QString::fromStdString(service));
+    job.setKey(QString::fromStdString(account));
+    const QKeychain::Error error = co_await finished(job);
+    if (error == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (error != QKeychain::NoError)
+        throwCredentialError(job);
+    co_return job.textData().toStdString();
+}
+
+QCoro::Task<> QtHostServices::writeSecret(std::string service, std::string account, std::string secret)
+{
+    QKeychain::WritePasswordJob job(QString::fromStdString(service));
+    job.setKey(QString::fromStdString(account));
+    job.setTextData(QString::fromStdString(secret));
+    if (co_await finished(job) != QKeychain::NoError)
+        throwCredentialError(job);
+}
+
+QCoro::Task<> QtHostServices::deleteSecret(std::string service, std::string account)
+{
+    QKeychain::DeletePasswordJob job(QString::fromStdString(service));
+    job.setKey(QString::fromStdString(account));
+    const QKeychain::Error error = co_await finished(job);
+    // A missing entry is no error.
+    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
+        throwCredentialError(job);
+}
+
+std::optional<std::string> QtHostServices::storageGet(const std::string& key) const
+{
+    const auto found = m_storage.find(key);
+    return found == m_storage.end() ? std::nullopt : std::optional(found->second);
+}
+
+void QtHostServices::storageSet(const std::string& key, const std::string& value)
+{
+    m_storage[key] = value;
 }
 
 } // namespace vantelo::host

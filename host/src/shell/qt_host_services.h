@@ -1,21 +1,68 @@
 #pragma once
 
+#include <map>
+
 #include "services/host_services.h"
+#include "shell/app_paths.h"
 
 namespace vantelo::host {
 
 class WindowManager;
+struct HostScopes;
 
-/** HostServices on Qt: native dialogs, events through every window's bridge. */
+/** HostServices on Qt, with every scope check: files, dialogs, commands, windows, credentials. */
 class QtHostServices : public services::HostServices {
 public:
-    explicit QtHostServices(WindowManager& windows);
+    QtHostServices(WindowManager& windows, HostScopes& scopes, AppPaths paths);
 
+    QCoro::Task<std::string> readBytes(std::string path, services::BaseFolder base) override;
+    QCoro::Task<std::string> readText(std::string path, services::BaseFolder base) override;
+    QCoro::Task<> writeBytes(std::string path, std::string bytes, services::BaseFolder base) override;
+    QCoro::Task<> writeText(std::string path, std::string text, services::BaseFolder base) override;
+    QCoro::Task<> createFolder(std::string path, services::BaseFolder base, bool recursive) override;
+    QCoro::Task<> deleteFile(std::string path, services::BaseFolder base) override;
+    QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override;
+
+    std::string videoFolder() const override;
+    std::string cacheFolder() const override;
+
+    QCoro::Task<std::optional<std::string>> openDialog(services::OpenDialogOptions options) override;
+    QCoro::Task<std::optional<std::string>> saveDialog(std::string title, std::vector<services::FileFilter> filters) override;
     QCoro::Task<> message(std::string text, std::string title, services::MessageKind kind) override;
+    QCoro::Task<bool> ask(std::string text, std::string title, services::MessageKind kind) override;
+
+    QCoro::Task<services::RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
+                                                std::string input) override;
+    QCoro::Task<> openUrl(std::string address) override;
+    QCoro::Task<> showInFolder(std::string path) override;
+
+    QCoro::Task<> createWindow(services::WindowOptions options) override;
+    bool hasWindow(const std::string& label) const override;
+    void showWindow(const std::string& label) override;
+    void closeWindow(const std::string& label) override;
+    void setWindowTitle(const std::string& label, const std::string& title) override;
+
     void emitEvent(const std::string& name, const nlohmann::ordered_json& payload) override;
 
+    services::SystemInfo systemInfo() const override;
+    std::string appVersion() const override;
+    std::string toMediaUrl(const std::string& path) const override;
+
+    QCoro::Task<std::optional<std::string>> readSecret(std::string service, std::string account) override;
+    QCoro::Task<> writeSecret(std::string service, std::string account, std::string secret) override;
+    QCoro::Task<> deleteSecret(std::string service, std::string account) override;
+
+    std::optional<std::string> storageGet(const std::string& key) const override;
+    void storageSet(const std::string& key, const std::string& value) override;
+
 private:
+    /** The path taken inside the base folder, checked against the file scope. */
+    std::string scopedPath(const std::string& path, services::BaseFolder base) const;
+
     WindowManager& m_windows;
+    HostScopes& m_scopes;
+    AppPaths m_paths;
+    std::map<std::string, std::string> m_storage;
 };
 
 } // namespace vantelo::host

@@ -70,6 +70,11 @@ void reveal(const QString& path)
 
 } // namespace
 
+void revealInFileBrowser(const QString& path)
+{
+    reveal(path);
+}
+
 void showInFolder(const core::Json& args)
 {
     reveal(requiredPath(args));

@@ -1,6 +1,9 @@
 #include "shell/web_window.h"
 
+#include <QChildEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -32,6 +35,18 @@ QWebEngineScript webChannelClient()
     return script;
 }
 
+/** Keeps every page on the compiled-in content: nothing navigates to files or other sites. */
+class ContentOnlyPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        return url.scheme() == QString::fromLatin1(kContentScheme);
+    }
+};
+
 Qt::WindowFlags flagsFor(const services::WindowOptions& options)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
@@ -46,17 +61,19 @@ Qt::WindowFlags flagsFor(const services::WindowOptions& options)
 } // namespace
 
 WebWindow::WebWindow(const services::WindowOptions& options, std::unique_ptr<core::WindowController> controller,
-                     QWebEngineProfile* profile)
+                     QWebEngineProfile* profile, DropHandler onDrop)
     : m_label(QString::fromStdString(options.label))
     , m_fullscreen(options.fullscreen)
     , m_focus(options.focus)
+    , m_fileDrop(options.fileDropEnabled)
+    , m_onDrop(std::move(onDrop))
     , m_controller(std::move(controller))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto* page = new QWebEnginePage(profile, this);
+    auto* page = new ContentOnlyPage(profile, this);
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     page->scripts().insert(webChannelClient());
     m_bridge = new Bridge(*m_controller, this);
@@ -68,6 +85,8 @@ WebWindow::WebWindow(const services::WindowOptions& options, std::unique_ptr<cor
     m_view = new QWebEngineView(this);
     m_view->setPage(page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    // Drops reach the view's render widget, which is created later: watch for it.
+    m_view->installEventFilter(this);
     layout->addWidget(m_view);
 
     applyOptions(options);
@@ -93,6 +112,37 @@ void WebWindow::applyOptions(const services::WindowOptions& options)
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     applyPlatformWindowOptions(*this, options);
+}
+
+bool WebWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    if (m_fileDrop && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+                       || event->type() == QEvent::Drop))
+        return takeDrop(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool WebWindow::takeDrop(QEvent* event)
+{
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (!drag->mimeData()->hasUrls())
+        return false;
+    drag->acceptProposedAction();
+    if (event->type() != QEvent::Drop)
+        return true;
+    // The web view never opens a dropped file: the host grants it and tells the page.
+    core::Json paths = core::Json::array();
+    for (const QUrl& url : drag->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        if (m_onDrop)
+            m_onDrop(url.toLocalFile());
+        paths.push_back(url.toLocalFile().toStdString());
+    }
+    m_bridge->sendEvent("file_drop", core::Json{{"paths", paths}});
+    return true;
 }
 
 void WebWindow::present()

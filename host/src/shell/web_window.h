@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QWidget>
@@ -18,8 +19,10 @@ class Bridge;
 class WebWindow : public QWidget {
     Q_OBJECT
 public:
+    using DropHandler = std::function<void(const QString& path)>;
+
     WebWindow(const services::WindowOptions& options, std::unique_ptr<core::WindowController> controller,
-              QWebEngineProfile* profile);
+              QWebEngineProfile* profile, DropHandler onDrop = {});
     ~WebWindow() override;
 
     const QString& label() const { return m_label; }
@@ -30,12 +33,18 @@ public:
     /** Shows the window as its options ask (normal or full screen, focused or not). */
     void present();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyOptions(const services::WindowOptions& options);
+    bool takeDrop(QEvent* event);
 
     QString m_label;
     bool m_fullscreen = false;
     bool m_focus = true;
+    bool m_fileDrop = true;
+    DropHandler m_onDrop;
     std::unique_ptr<core::WindowController> m_controller;
     QWebEngineView* m_view = nullptr;
     Bridge* m_bridge = nullptr;

@@ -6,10 +6,12 @@
 
 namespace vantelo::host {
 
-WindowManager::WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, QObject* parent)
+WindowManager::WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, DropHandler onDrop,
+                             QObject* parent)
     : QObject(parent)
     , m_profile(profile)
     , m_controllers(std::move(controllers))
+    , m_onDrop(std::move(onDrop))
 {
 }
 
@@ -18,7 +20,7 @@ WebWindow* WindowManager::create(const services::WindowOptions& options)
     const QString label = QString::fromStdString(options.label);
     if (m_windows.contains(label))
         throw services::HostError("a window with label `" + options.label + "` already exists");
-    auto* window = new WebWindow(options, m_controllers(options), m_profile);
+    auto* window = new WebWindow(options, m_controllers(options), m_profile, m_onDrop);
     m_windows.emplace(label, window);
     connect(window, &QObject::destroyed, this, [this, label] {
         m_windows.erase(label);

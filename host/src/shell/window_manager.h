@@ -22,7 +22,11 @@ class WindowManager : public QObject {
 public:
     using ControllerFactory = std::function<std::unique_ptr<core::WindowController>(const services::WindowOptions&)>;
 
-    WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, QObject* parent = nullptr);
+    /** Called with each path dropped on a window. */
+    using DropHandler = std::function<void(const QString& path)>;
+
+    WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, DropHandler onDrop,
+                  QObject* parent = nullptr);
 
     /** Creates a window; throws services::HostError when the label is taken. */
     WebWindow* create(const services::WindowOptions& options);
@@ -45,6 +49,7 @@ private:
 
     QWebEngineProfile* m_profile;
     ControllerFactory m_controllers;
+    DropHandler m_onDrop;
     std::map<QString, QPointer<WebWindow>> m_windows;
 };
 

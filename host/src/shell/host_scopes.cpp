@@ -1,0 +1,71 @@
+#include "shell/host_scopes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/atomic_write.h"
+#include "scopes/grant_record.h"
+#include "scopes/path_pattern.h"
+
+namespace vantelo::host {
+namespace {
+
+std::string folderPattern(const QString& folder)
+{
+    return scopes::escapeGlob(scopes::canonicalPath(folder.toStdString()));
+}
+
+} // namespace
+
+HostScopes::HostScopes(const AppPaths& paths, const std::string& transcriptionEndpoint)
+    : commands(scopes::CommandScope::standard(transcriptionEndpoint))
+{
+    const std::string video = folderPattern(paths.videos);
+    const std::string cache = folderPattern(paths.cache);
+    const std::string config = folderPattern(paths.config);
+    for (const auto& pattern : {video, video + "/Vantelo", video + "/Vantelo/*", video + "/Vantelo/**",
+                                video + "/Vantelo/*/**", cache, cache + "/*", cache + "/**", config, config + "/*",
+                                config + "/**"})
+        files.allowPattern(pattern);
+    media.allowPattern(cache + "/*");
+    media.allowPattern(cache + "/**");
+}
+
+void HostScopes::grant(const std::string& path)
+{
+    const bool folder = std::filesystem::is_directory(path);
+    for (auto* scope : {&files, &media}) {
+        if (folder)
+            scope->allowDirectory(path, false);
+        else
+            scope->allowFile(path);
+    }
+}
+
+GrantKeeper::GrantKeeper(scopes::PathScope& files, const std::string& appDataFolder)
+    : m_files(files)
+    , m_folder(appDataFolder)
+    , m_file((std::filesystem::path(appDataFolder) / ".persisted-scope").string())
+{
+    m_files.forbidFile(m_file);
+    if (std::filesystem::exists(m_file)) {
+        std::ostringstream bytes;
+        bytes << std::ifstream(m_file, std::ios::binary).rdbuf();
+        scopes::restoreGrants(m_files, scopes::decodeGrantRecord(bytes.str()));
+        save();
+    }
+    m_files.onAllow([this] { save(); });
+}
+
+void GrantKeeper::save() const
+{
+    // A failed save is ignored: the grants of the running program are unaffected.
+    try {
+        std::filesystem::create_directories(m_folder);
+        files::writeFileAtomically(m_file, scopes::encodeGrantRecord(scopes::recordOf(m_files)));
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace vantelo::host

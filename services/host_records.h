@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantelo::services {
+
+/** The look of a native message box. */
+enum class MessageKind { Info, Warning, Error };
+
+/** A per-user folder that a relative file path is taken inside. */
+enum class BaseFolder { None, AppConfig, Video };
+
+/** One file-type filter of a dialog: a name and extensions without dots. */
+struct FileFilter {
+    std::string name;
+    std::vector<std::string> extensions;
+};
+
+struct OpenDialogOptions {
+    std::string title;
+    std::vector<FileFilter> filters;
+    bool multiple = false;
+    bool directory = false;
+};
+
+/** A finished run of a named command; the lines are without their terminators. */
+struct RunResult {
+    std::optional<int> code;
+    std::optional<int> signal;
+    std::vector<std::string> stdoutLines;
+    std::vector<std::string> stderrLines;
+};
+
+/** The operating system as the host reports it. */
+struct SystemInfo {
+    std::string type;
+    std::string arch;
+    std::string version;
+    std::string platform;
+};
+
+} // namespace vantelo::services
