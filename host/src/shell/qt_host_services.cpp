@@ -82,6 +82,22 @@ std::vector<std::string> linesOf(const QByteArray& output)
     return lines;
 }
 
+/**
+ * Opens a dialog window-modally and waits for its result while the event loop runs. The dialog
+ * must outlive the wait: the awaiter resumes through a queued call that a deleted sender drops.
+ */
+QCoro::Task<int> awaitDialog(QDialog* dialog)
+{
+    dialog->open();
+    co_return co_await qCoro(dialog, &QDialog::finished);
+}
+
+bool useNativeDialogs()
+{
+    // Without a desktop's dialog service Qt's own dialog is the one that can be shown.
+    return !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP");
+}
+
 /** Runs a keychain job to its end; answers its error. */
 QCoro::Task<QKeychain::Error> finished(QKeychain::Job& job)
 {
@@ -192,60 +208,59 @@ std::string QtHostServices::cacheFolder() const
 
 QCoro::Task<std::optional<std::string>> QtHostServices::openDialog(services::OpenDialogOptions options)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(m_windows.find(QStringLiteral("main")),
-                                                   QString::fromStdString(options.title));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QFileDialog(m_windows.find(QStringLiteral("main")), QString::fromStdString(options.title));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(options.directory ? QFileDialog::Directory : QFileDialog::ExistingFile);
     if (!options.directory && !options.filters.empty())
         dialog->setNameFilter(nameFilters(options.filters));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    const std::string chosen = dialog->selectedFiles().front().toStdString();
-    m_scopes.grant(chosen);
-    co_return chosen;
+    co_return co_await chosenPath(dialog);
 }
 
 QCoro::Task<std::optional<std::string>> QtHostServices::saveDialog(std::string title,
                                                                    std::vector<services::FileFilter> filters)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(m_windows.find(QStringLiteral("main")), QString::fromStdString(title));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QFileDialog(m_windows.find(QStringLiteral("main")), QString::fromStdString(title));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!filters.empty())
         dialog->setNameFilter(nameFilters(filters));
-    dialog->open();
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        co_return std::nullopt;
-    const std::string chosen = dialog->selectedFiles().front().toStdString();
-    m_scopes.grant(chosen);
+    co_return co_await chosenPath(dialog);
+}
+
+QCoro::Task<std::optional<std::string>> QtHostServices::chosenPath(QFileDialog* dialog)
+{
+    QPointer<QFileDialog> guard(dialog);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, !useNativeDialogs());
+    const int result = co_await awaitDialog(dialog);
+    std::optional<std::string> chosen;
+    if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty()) {
+        chosen = guard->selectedFiles().front().toStdString();
+        m_scopes.grant(*chosen);
+    }
+    if (guard)
+        guard->deleteLater();
     co_return chosen;
 }
 
 QCoro::Task<> QtHostServices::message(std::string text, std::string title, services::MessageKind kind)
 {
-    // Window-modal and awaited, so the event loop keeps running while the box is open.
-    QPointer<QMessageBox> box = new QMessageBox(iconFor(kind), QString::fromStdString(title),
-                                                QString::fromStdString(text), QMessageBox::Ok,
-                                                m_windows.find(QStringLiteral("main")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-    co_await qCoro(box.data(), &QMessageBox::finished);
+    auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text),
+                                QMessageBox::Ok, m_windows.find(QStringLiteral("main")));
+    QPointer<QMessageBox> guard(box);
+    co_await awaitDialog(box);
+    if (guard)
+        guard->deleteLater();
 }
 
 QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, services::MessageKind kind)
 {
-    QPointer<QMessageBox> box = new QMessageBox(iconFor(kind), QString::fromStdString(title),
-                                                QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
-                                                m_windows.find(QStringLiteral("main")));
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text),
+                                QMessageBox::Yes | QMessageBox::No, m_windows.find(QStringLiteral("main")));
     box->setDefaultButton(QMessageBox::Yes);
-    box->open();
-    const int answer = co_await qCoro(box.data(), &QMessageBox::finished);
+    QPointer<QMessageBox> guard(box);
+    const int answer = co_await awaitDialog(box);
+    if (guard)
+        guard->deleteLater();
     co_return answer == QMessageBox::Yes;
 }
 

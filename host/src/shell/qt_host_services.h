@@ -5,6 +5,8 @@
 #include "services/host_services.h"
 #include "shell/app_paths.h"
 
+class QFileDialog;
+
 namespace vantelo::host {
 
 class WindowManager;
@@ -56,6 +58,8 @@ public:
     void storageSet(const std::string& key, const std::string& value) override;
 
 private:
+    /** Shows a file dialog and grants the path chosen in it. */
+    QCoro::Task<std::optional<std::string>> chosenPath(QFileDialog* dialog);
     /** The path taken inside the base folder, checked against the file scope. */
     std::string scopedPath(const std::string& path, services::BaseFolder base) const;
 

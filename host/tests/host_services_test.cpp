@@ -1,0 +1,132 @@
+#include "shell/qt_host_services.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <QProcess>
+#include <QWebEngineProfile>
+
+#include <gtest/gtest.h>
+
+#include "services/errors.h"
+#include "shell/host_scopes.h"
+#include "shell/window_manager.h"
+#include "tests/support/run_task.h"
+
+using namespace vantelo;
+using vantelo::testing::runTask;
+namespace fs = std::filesystem;
+
+namespace {
+
+/** The real services over the current user's folders (a throw-away HOME under with_display.sh). */
+struct RunningHost {
+    host::AppPaths paths = host::AppPaths::forCurrentUser();
+    QWebEngineProfile profile;
+    host::HostScopes scopes{paths, "http://127.0.0.1:9/v1/audio/transcriptions"};
+    host::GrantKeeper grants{scopes.files, paths.appData.toStdString()};
+    host::WindowManager windows{
+        &profile, [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
+        [this](const QString& path) { scopes.grant(path.toStdString()); }};
+    host::QtHostServices services{windows, scopes, paths};
+};
+
+std::string refusal(QCoro::Task<std::string> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const services::HostError& error) {
+        return error.what();
+    }
+    return "<accepted>";
+}
+
+void answerDialogLater(const QString& title, const QString& action, const QString& value)
+{
+    QProcess::startDetached(QStringLiteral(VANTELO_SOURCE_DIR "/tests/support/answer_dialog.sh"), {title, action, value});
+}
+
+} // namespace
+
+TEST(HostServices, ChosenFile_IsReadableAndPlayableInThisRunAndReadableAfterARestart)
+{
+    const fs::path video = fs::path(qEnvironmentVariable("HOME").toStdString()) / "elsewhere/talk.mp4";
+    fs::create_directories(video.parent_path());
+    std::ofstream(video) << "video bytes";
+
+    std::string appData;
+    {
+        RunningHost host;
+        appData = host.paths.appData.toStdString();
+        EXPECT_EQ(refusal(host.services.readBytes(video.string(), services::BaseFolder::None)),
+                  "path not allowed on the configured scope: " + video.string());
+        answerDialogLater(QStringLiteral("Select a video"), QStringLiteral("file"), QString::fromStdString(video.string()));
+        const auto chosen = runTask(host.services.openDialog({"Select a video", {{"video", {"mp4", "mov"}}}, false, false}));
+        ASSERT_EQ(chosen, video.string());
+        EXPECT_EQ(runTask(host.services.readBytes(video.string(), services::BaseFolder::None)), "video bytes");
+        EXPECT_TRUE(host.scopes.media.admits(video.string()));
+        EXPECT_FALSE(host.scopes.media.admits((video.parent_path() / "other.mp4").string()));
+    }
+    RunningHost restarted;
+    EXPECT_EQ(runTask(restarted.services.readBytes(video.string(), services::BaseFolder::None)), "video bytes");
+    EXPECT_FALSE(restarted.scopes.media.admits(video.string())) << "media grants last one run";
+    const std::string grantFile = appData + ".persisted-scope";
+    ASSERT_TRUE(fs::exists(grantFile));
+    EXPECT_EQ(refusal(restarted.services.readBytes(grantFile, services::BaseFolder::None)),
+              "path not allowed on the configured scope: " + grantFile);
+}
+
+TEST(HostServices, Files_StayInsideTheirScope)
+{
+    RunningHost host;
+    runTask(host.services.createFolder("Vantelo", services::BaseFolder::Video, true));
+    runTask(host.services.writeText("Vantelo/a.srt", "text", services::BaseFolder::Video));
+    EXPECT_EQ(runTask(host.services.readText(host.paths.videos.toStdString() + "Vantelo/a.srt", services::BaseFolder::None)),
+              "text");
+    EXPECT_TRUE(runTask(host.services.exists("app.conf", services::BaseFolder::AppConfig)) == false);
+    const auto refusedExists = [&](const std::string& path) {
+        try {
+            runTask(host.services.exists(path, services::BaseFolder::None));
+        } catch (const services::HostError& error) {
+            return std::string(error.what());
+        }
+        return std::string("<accepted>");
+    };
+    EXPECT_EQ(refusedExists("/etc/passwd"), "path not allowed on the configured scope: /etc/passwd");
+    const std::string direct = host.paths.videos.toStdString() + "direct.mp4";
+    EXPECT_EQ(refusedExists(direct), "path not allowed on the configured scope: " + direct);
+    const std::string escape = host.paths.videos.toStdString() + "Vantelo/../../.bashrc";
+    EXPECT_EQ(refusedExists(escape), "path not allowed on the configured scope: " + escape);
+}
+
+TEST(HostServices, Credentials_AreWrittenReadAndDeletedInTheSecretService)
+{
+    RunningHost host;
+    EXPECT_EQ(runTask(host.services.readSecret("Vantelo", "openAIKey")), std::nullopt);
+    runTask(host.services.writeSecret("Vantelo", "openAIKey", "sk-test-123"));
+    EXPECT_EQ(runTask(host.services.readSecret("Vantelo", "openAIKey")), "sk-test-123");
+    runTask(host.services.deleteSecret("Vantelo", "openAIKey"));
+    EXPECT_EQ(runTask(host.services.readSecret("Vantelo", "openAIKey")), std::nullopt);
+    runTask(host.services.deleteSecret("Vantelo", "openAIKey"));
+}
+
+TEST(HostServices, Commands_RunOnlyThroughTheTable)
+{
+    RunningHost host;
+    const auto refused = [&](const std::string& name, bool localTool) {
+        try {
+            runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {}));
+        } catch (const services::HostError& error) {
+            return std::string(error.what());
+        }
+        return std::string("<accepted>");
+    };
+    EXPECT_EQ(refused("sh", false), "program not allowed on the configured shell scope: sh");
+    EXPECT_EQ(refused("../bin/sh", true), "local tool not configured: ../bin/sh");
+    try {
+        runTask(host.services.openUrl("file:///etc/passwd"));
+        FAIL() << "a file address opened";
+    } catch (const services::HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("failed regex validation"), std::string::npos);
+    }
+}
