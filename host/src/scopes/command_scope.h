@@ -53,6 +53,4 @@ private:
 /** The opener rule: mail, telephone and web addresses only; throws std::invalid_argument otherwise. */
 void checkOpenerAddress(const std::string& address);
 
-inline constexpr const char* kProductTranscriptionEndpoint = "https://api.openai.com/v1/audio/transcriptions";
-
 } // namespace vantelo::host::scopes

@@ -4,6 +4,7 @@
 #include <QWebEngineProfile>
 
 #include "core/main_window_controller.h"
+#include "media/transcription.h"
 #include "shell/asset_scheme.h"
 #include "shell/content_scheme.h"
 #include "shell/host_scopes.h"
@@ -20,7 +21,7 @@ HostApplication::HostApplication(AppPaths paths, QObject* parent)
     m_profile->setCachePath(m_paths.cache + QStringLiteral("webview"));
     m_contentHandler = new ContentSchemeHandler(this);
     m_profile->installUrlSchemeHandler(kContentScheme, m_contentHandler);
-    m_scopes = std::make_unique<HostScopes>(m_paths, scopes::kProductTranscriptionEndpoint);
+    m_scopes = std::make_unique<HostScopes>(m_paths, media::kTranscriptionEndpoint);
     // Grants come back before any window exists.
     m_grants = std::make_unique<GrantKeeper>(m_scopes->files, m_paths.appData.toStdString());
     m_assetHandler = new AssetSchemeHandler(m_scopes->media, this);

@@ -1,0 +1,140 @@
+#include "media/media_tool.h"
+
+#include <cstdio>
+
+#include <openssl/sha.h>
+
+#include "formats/json_text.h"
+#include "services/errors.h"
+
+namespace vantelo::media {
+namespace {
+
+using services::BaseFolder;
+
+const std::string kCutTool = "../bin/ffmpeg";
+const std::string kExtractTool = "../bin//ffmpeg";
+const std::string kPreviewTool = ".././bin/ffmpeg";
+
+std::string sha256Hex(const std::string& text)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    std::string hex;
+    char pair[3];
+    for (unsigned char byte : digest) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        hex += pair;
+    }
+    return hex;
+}
+
+/** Runs a tool that writes `output`; a failed run removes what it left, so the cache never holds it. */
+QCoro::Task<> runWritingTool(services::HostServices& host, std::string tool, std::vector<std::string> args,
+                             std::string output)
+{
+    co_await host.createFolder(host.cacheFolder(), BaseFolder::None, true);
+    const services::RunResult result = co_await host.runCommand(tool, args, true);
+    if (result.code == 0)
+        co_return;
+    try {
+        if (co_await host.exists(output))
+            co_await host.deleteFile(output);
+    } catch (const services::HostError&) {
+        // The tool's own failure is the one to report.
+    }
+    throw services::AppError(joinedLines(result.stderrLines));
+}
+
+/** "-ss", start, "-to", end, "-i", video: seeking before the input keeps late stretches fast. */
+std::vector<std::string> seekedInput(const std::string& start, const std::string& end, const std::string& video)
+{
+    return {"-ss", start, "-to", end, "-i", video};
+}
+
+std::vector<std::string> previewArguments(const std::string& video, const std::string& output, const std::string& start,
+                                          const std::string& end)
+{
+    auto args = seekedInput(start, end, video);
+    for (const char* fixed : {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"})
+        args.emplace_back(fixed);
+    args.push_back(output);
+    return args;
+}
+
+/** Makes the cache file with `make` unless it exists; answers its path. */
+template <typename Make>
+QCoro::Task<std::string> cached(services::HostServices& host, std::string path, Make make)
+{
+    if (!co_await host.exists(path))
+        co_await make(path);
+    co_return path;
+}
+
+} // namespace
+
+std::string cacheFilePath(const services::HostServices& host, const std::string& videoPath,
+                          const std::optional<std::string>& extension)
+{
+    if (videoPath.empty())
+        throw services::AppError("Video path cannot be empty!");
+    const std::string base = host.cacheFolder() + sha256Hex(videoPath);
+    return extension ? base + "." + *extension : base;
+}
+
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+QCoro::Task<> extractAudio(services::HostServices& host, std::string video, std::string output)
+{
+    std::vector<std::string> args{"-i", video, "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", output};
+    co_await runWritingTool(host, kExtractTool, std::move(args), output);
+}
+
+QCoro::Task<> renderLineAudio(services::HostServices& host, std::string video, std::string output,
+                              formats::SubtitleLine line)
+{
+    auto args = previewArguments(video, output, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
+    co_await runWritingTool(host, kPreviewTool, std::move(args), output);
+}
+
+QCoro::Task<> renderClipAudio(services::HostServices& host, std::string video, std::string output, std::string start,
+                              std::string end)
+{
+    auto args = previewArguments(video, output, start, end);
+    co_await runWritingTool(host, kPreviewTool, std::move(args), output);
+}
+
+QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
+                                         std::string output)
+{
+    auto args = seekedInput(formats::numberText(start), formats::numberText(end), video);
+    for (const char* fixed : {"-c:a", "copy", "-y"})
+        args.emplace_back(fixed);
+    args.push_back(output);
+    co_return co_await host.runCommand(kCutTool, std::move(args), true);
+}
+
+QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
+                                   formats::SubtitleLine line)
+{
+    const std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
+    co_return co_await cached(host, path, [&](const std::string& output) {
+        return renderLineAudio(host, video, output, line);
+    });
+}
+
+QCoro::Task<std::string> clipAudio(services::HostServices& host, std::string video, formats::Clip clip)
+{
+    const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp3";
+    co_return co_await cached(host, path, [&](const std::string& output) {
+        return renderClipAudio(host, video, output, formats::numberText(clip.start), formats::numberText(clip.end));
+    });
+}
+
+} // namespace vantelo::media

@@ -1,0 +1,99 @@
+#include "media/media_tool.h"
+
+#include <gtest/gtest.h>
+
+#include "services/errors.h"
+#include "tests/support/fake_host_services.h"
+#include "tests/support/run_task.h"
+
+using namespace vantelo;
+using vantelo::testing::FakeHostServices;
+using vantelo::testing::runTask;
+
+namespace {
+
+std::string keyOf(const std::string& path)
+{
+    FakeHostServices host;
+    host.cache = "";
+    return media::cacheFilePath(host, path);
+}
+
+} // namespace
+
+TEST(CacheFilePath, VideoPath_GivesItsHashOnTheCacheFolder)
+{
+    FakeHostServices host;
+    const std::string key = keyOf("/v/talk.mp4");
+    // printf %s /v/talk.mp4 | sha256sum
+    EXPECT_EQ(key, "a894dd01baa3dc6256a2d60da888d3e5d30f7e1d0c071f58efbce348d4ae02af");
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(media::cacheFilePath(host, "/v/talk.mp4"), host.cache + key);
+    EXPECT_EQ(media::cacheFilePath(host, "/v/talk.mp4", "mp3"), host.cache + key + ".mp3");
+    // Two ways of writing one file's path are two keys.
+    EXPECT_NE(keyOf("/v/Talk.mp4"), key);
+    EXPECT_NE(keyOf("C:\\v\\talk.mp4"), keyOf("C:/v/talk.mp4"));
+    try {
+        media::cacheFilePath(host, "");
+        FAIL() << "an empty path was accepted";
+    } catch (const services::AppError& error) {
+        EXPECT_STREQ(error.what(), "Video path cannot be empty!");
+    }
+}
+
+TEST(MediaTool, Invocations_PassTheirArgumentListsUnderTheirToolNames)
+{
+    FakeHostServices host;
+    runTask(media::extractAudio(host, "/v/a.mp4", "/c/k.mp3"));
+    runTask(media::renderLineAudio(host, "/v/a.mp4", "/c/k_0.mp3", {"1", "", 83.456, "", 90, ""}));
+    runTask(media::renderClipAudio(host, "/v/a.mp4", "/c/k_clip_1.mp3", "5", "12.5"));
+    runTask(media::cutClip(host, "/v/a.mp4", 5, 12.5, "/out/a_1_2.mp4"));
+    ASSERT_EQ(host.runs.size(), 4u);
+    using Args = std::vector<std::string>;
+    EXPECT_EQ(host.runs[0].name, "../bin//ffmpeg");
+    EXPECT_EQ(host.runs[0].args, (Args{"-i", "/v/a.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"}));
+    EXPECT_EQ(host.runs[1].name, ".././bin/ffmpeg");
+    EXPECT_EQ(host.runs[1].args, (Args{"-ss", "83.456", "-to", "90", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y", "/c/k_0.mp3"}));
+    EXPECT_EQ(host.runs[2].args, (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y", "/c/k_clip_1.mp3"}));
+    EXPECT_EQ(host.runs[3].name, "../bin/ffmpeg");
+    EXPECT_EQ(host.runs[3].args, (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-c:a", "copy", "-y", "/out/a_1_2.mp4"}));
+    for (const auto& run : host.runs)
+        EXPECT_TRUE(run.localTool);
+    EXPECT_TRUE(host.folders.contains(host.cache)) << "the cache folder is made before the tool writes into it";
+}
+
+TEST(MediaTool, CachedAudio_IsMadeOnceAndTheToolIsNotStartedForAHit)
+{
+    FakeHostServices host;
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "mp3";
+        return services::RunResult{0, std::nullopt, {}, {}};
+    };
+    const formats::SubtitleLine line{"1", "", 1, "", 2.5, "hi"};
+    const std::string first = runTask(media::lineAudio(host, "/v/a.mp4", 0, line));
+    const std::string again = runTask(media::lineAudio(host, "/v/a.mp4", 0, line));
+    EXPECT_EQ(first, media::cacheFilePath(host, "/v/a.mp4") + "_0.mp3");
+    EXPECT_EQ(again, first);
+    const formats::Clip clip{"1700000000000", "", 0, 1, 1, 2.5, 1500, std::nullopt};
+    EXPECT_EQ(runTask(media::clipAudio(host, "/v/a.mp4", clip)), media::cacheFilePath(host, "/v/a.mp4") + "_clip_1700000000000.mp3");
+    EXPECT_EQ(host.runs.size(), 2u);
+}
+
+TEST(MediaTool, FailedPreview_RemovesItsPartialFileAndReportsTheToolsErrors)
+{
+    FakeHostServices host;
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "half an mp3";
+        return services::RunResult{1, std::nullopt, {}, {"first error", "second error"}};
+    };
+    try {
+        runTask(media::renderClipAudio(host, "/v/a.mp4", "/c/k_clip_1.mp3", "0", "1"));
+        FAIL() << "a failed run succeeded";
+    } catch (const services::AppError& error) {
+        EXPECT_STREQ(error.what(), "first error\nsecond error");
+    }
+    EXPECT_FALSE(host.files.contains("/c/k_clip_1.mp3"));
+    // A run ended by a signal has no exit code and fails too.
+    host.onRun = [](const FakeHostServices::Run&) { return services::RunResult{std::nullopt, 9, {}, {}}; };
+    EXPECT_THROW(runTask(media::extractAudio(host, "/v/a.mp4", "/c/k.mp3")), services::AppError);
+}

@@ -1,0 +1,110 @@
+#include "media/transcription.h"
+
+#include <nlohmann/json.hpp>
+
+#include "formats/naming.h"
+#include "formats/srt_codec.h"
+#include "media/media_tool.h"
+#include "services/errors.h"
+
+namespace vantelo::media {
+namespace {
+
+constexpr const char* kPrompt =
+    "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive phrases and always maintain proper context "
+    "throughout.\"";
+constexpr std::size_t kReplyExcerpt = 300;
+
+std::string copyFolder(const services::HostServices& host)
+{
+#ifdef _WIN32
+    return host.videoFolder() + "Vantelo\\";
+#else
+    return host.videoFolder() + "Vantelo/";
+#endif
+}
+
+} // namespace
+
+const std::vector<TranscriptionLanguage>& transcriptionLanguages()
+{
+    static const std::vector<TranscriptionLanguage> languages{
+        {"Afrikaans", "af"}, {"Arabic", "ar"},     {"Armenian", "hy"},   {"Azerbaijani", "az"}, {"Belarusian", "be"},
+        {"Bosnian", "bs"},   {"Bulgarian", "bg"},  {"Catalan", "ca"},    {"Chinese", "zh"},     {"Croatian", "hr"},
+        {"Czech", "cs"},     {"Danish", "da"},     {"Dutch", "nl"},      {"English", "en"},     {"Estonian", "et"},
+        {"Finnish", "fi"},   {"French", "fr"},     {"Galician", "gl"},   {"German", "de"},      {"Greek", "el"},
+        {"Hebrew", "he"},    {"Hindi", "hi"},      {"Hungarian", "hu"},  {"Icelandic", "is"},   {"Indonesian", "id"},
+        {"Italian", "it"},   {"Japanese", "ja"},   {"Kannada", "kn"},    {"Kazakh", "kk"},      {"Korean", "ko"},
+        {"Latvian", "lv"},   {"Lithuanian", "lt"}, {"Macedonian", "mk"}, {"Malay", "ms"},       {"Marathi", "mr"},
+        {"Maori", "mi"},     {"Nepali", "ne"},     {"Norwegian", "no"},  {"Persian", "fa"},     {"Polish", "pl"},
+        {"Portuguese", "pt"}, {"Romanian", "ro"},  {"Russian", "ru"},    {"Serbian", "sr"},     {"Slovak", "sk"},
+        {"Slovenian", "sl"}, {"Spanish", "es"},    {"Swahili", "sw"},    {"Swedish", "sv"},     {"Tagalog", "tl"},
+        {"Tamil", "ta"},     {"Thai", "th"},       {"Turkish", "tr"},    {"Ukrainian", "uk"},   {"Urdu", "ur"},
+        {"Vietnamese", "vi"}, {"Welsh", "cy"},
+    };
+    return languages;
+}
+
+std::string collapsedLineFeeds(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\n' || out.empty() || out.back() != '\n')
+            out.push_back(c);
+    return out;
+}
+
+std::string serviceMessage(const std::string& reply)
+{
+    const auto json = nlohmann::json::parse(reply, nullptr, false);
+    if (json.is_object() && json.contains("error") && json["error"].is_object()
+        && json["error"].value("message", nlohmann::json()).is_string())
+        return json["error"]["message"].get<std::string>();
+    if (reply.empty())
+        return "The transcription service sent no subtitles";
+    return reply.size() > kReplyExcerpt ? reply.substr(0, kReplyExcerpt) + "…" : reply;
+}
+
+QCoro::Task<std::string> prepareTranscriptionAudio(services::HostServices& host, std::string videoPath)
+{
+    const std::string path = cacheFilePath(host, videoPath, "mp3");
+    if (!co_await host.exists(path))
+        co_await extractAudio(host, videoPath, path);
+    co_return path;
+}
+
+QCoro::Task<std::string> requestTranscription(services::HostServices& host, std::string audioPath,
+                                              std::string videoPath, std::optional<std::string> apiKey,
+                                              std::string language, std::string endpoint)
+{
+    if (!apiKey || apiKey->empty())
+        throw services::AppError("Unable to proceed. API key not found!");
+    // The key travels on curl's standard input ("-H @-"), never on a command line others can read.
+    std::vector<std::string> args{endpoint,
+                                  "-H",
+                                  "@-",
+                                  "-H",
+                                  "Content-Type: multipart/form-data",
+                                  "-F",
+                                  "file=@" + audioPath,
+                                  "-F",
+                                  "model=\"whisper-1\"",
+                                  "-F",
+                                  "response_format=\"srt\"",
+                                  "-F",
+                                  "language=\"" + language + "\"",
+                                  "-F",
+                                  kPrompt};
+    const services::RunResult result =
+        co_await host.runCommand("curl_transcription", std::move(args), false, "Authorization: Bearer " + *apiKey + "\n");
+    if (result.code != 0)
+        throw services::AppError(joinedLines(result.stderrLines));
+    const std::string text = collapsedLineFeeds(joinedLines(result.stdoutLines));
+    if (formats::fromSrt(text).empty())
+        throw services::AppError(serviceMessage(text));
+    const std::string copy = copyFolder(host) + formats::splitPath(videoPath).file + ".srt";
+    co_await host.writeText(copy, text);
+    co_return text;
+}
+
+} // namespace vantelo::media

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+#include "services/host_services.h"
+
+namespace vantelo::media {
+
+/** Where the product sends audio for transcription; tests use a loopback address instead. */
+inline constexpr const char* kTranscriptionEndpoint = "https://api.openai.com/v1/audio/transcriptions";
+
+struct TranscriptionLanguage {
+    const char* language;
+    const char* code;
+};
+
+/** The 57 languages offered for transcription, in the order shown. */
+const std::vector<TranscriptionLanguage>& transcriptionLanguages();
+
+/** The cached MP3 of the whole soundtrack, extracted when it is missing; answers its path. */
+QCoro::Task<std::string> prepareTranscriptionAudio(services::HostServices& host, std::string videoPath);
+
+/**
+ * Sends the audio to the transcription service through the "curl_transcription" command, with the
+ * key on curl's standard input, saves a copy as the video's base name + ".srt" in the Vantelo
+ * folder under Videos, and answers the SRT text. A reply without any subtitle entry is an error
+ * carrying the service's message.
+ */
+QCoro::Task<std::string> requestTranscription(services::HostServices& host, std::string audioPath,
+                                              std::string videoPath, std::optional<std::string> apiKey,
+                                              std::string language, std::string endpoint);
+
+/** Every run of two or more line feeds becomes one. */
+std::string collapsedLineFeeds(const std::string& text);
+
+/** What the service said when it sent no subtitles: its JSON error message, else the reply's start. */
+std::string serviceMessage(const std::string& reply);
+
+} // namespace vantelo::media
