@@ -28,6 +28,9 @@ bool touchesClips(const Json& patch)
 MainWindowController::MainWindowController(services::HostServices& host, Clock clock)
     : m_host(host)
     , m_store(host, *this, std::move(clock))
+    , m_config(
+          host, [this]() -> const Json& { return m_store.state().appConfig; },
+          [this](Json config) { m_store.apply(std::move(Update().set(&EditorState::appConfig, std::move(config)))); })
 {
     m_store.onPatch([this](const Json& patch) { forward(patch); });
     addActions();
@@ -87,6 +90,7 @@ ClipRef MainWindowController::clipArgument(const Json& args, const std::string& 
 
 void MainWindowController::addActions()
 {
+    addConfigActions(m_config);
     EditorStore& s = m_store;
     addAction("registerOutline", syncAction([&s](const Json& a) { s.registerOutline(actionArg<bool>(a, "registered", "registerOutline")); }));
     addAction("setVisibleOutlineIndex", syncAction([&s](const Json& a) { s.setVisibleOutlineIndex(actionArg<long long>(a, "index", "setVisibleOutlineIndex")); }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app_config.h"
 #include "core/editor_store.h"
 #include "core/view_effects.h"
 #include "core/window_controller.h"
@@ -35,6 +36,7 @@ private:
 
     services::HostServices& m_host;
     EditorStore m_store;
+    AppConfig m_config;
 };
 
 } // namespace vantelo::core

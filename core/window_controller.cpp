@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/app_config.h"
+
 namespace vantelo::core {
 
 Json WindowController::state() const
@@ -25,6 +27,20 @@ QCoro::Task<Json> WindowController::dispatch(const std::string& name, const Json
 void WindowController::attach(ViewChannel* channel)
 {
     m_channel = channel;
+}
+
+void WindowController::addConfigActions(AppConfig& config)
+{
+    addAction("getAppConfig", [&config](const Json&) -> QCoro::Task<Json> {
+        const std::optional<Json> loaded = co_await config.getAppConfig();
+        co_return loaded ? *loaded : Json();
+    });
+    addAction("applySettings", [&config](const Json& args) -> QCoro::Task<Json> {
+        const auto changes = args.find("changes");
+        if (changes == args.end() || !changes->is_object())
+            throw std::invalid_argument("invalid args `changes` for command `applySettings`");
+        co_return co_await config.applySettings(*changes);
+    });
 }
 
 void WindowController::addAction(const std::string& name, Action action)

@@ -11,6 +11,8 @@ namespace vantelo::core {
 
 using Json = nlohmann::ordered_json;
 
+class AppConfig;
+
 /** Where a controller sends what its view must see; the host's bridge implements it per window. */
 class ViewChannel {
 public:
@@ -41,6 +43,8 @@ public:
 
 protected:
     void addAction(const std::string& name, Action action);
+    /** `getAppConfig` and `applySettings` (with `changes`), on the window's configuration. */
+    void addConfigActions(AppConfig& config);
     ViewChannel* channel() const { return m_channel; }
 
 private:

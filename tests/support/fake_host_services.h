@@ -78,7 +78,8 @@ public:
         const auto found = files.find(resolve(path, base));
         if (found == files.end())
             throw services::HostError("failed to read " + resolve(path, base) + ": No such file or directory");
-        co_return found->second;
+        // A copy: QCoro moves from a non-const lvalue that is co_returned.
+        co_return std::string(found->second);
     }
     QCoro::Task<std::string> readText(std::string path, services::BaseFolder base) override
     {

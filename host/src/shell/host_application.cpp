@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 
+#include "core/config_window_controller.h"
 #include "core/main_window_controller.h"
 #include "media/transcription.h"
 #include "shell/asset_scheme.h"
@@ -39,7 +40,7 @@ std::unique_ptr<core::WindowController> HostApplication::controllerFor(const ser
 {
     if (options.label == "main")
         return std::make_unique<core::MainWindowController>(*m_services);
-    return std::make_unique<core::WindowController>();
+    return std::make_unique<core::ConfigWindowController>(*m_services);
 }
 
 void HostApplication::start()

@@ -1,0 +1,96 @@
+#include "core/app_config.h"
+
+#include "core/error_dialog.h"
+#include "formats/app_conf.h"
+#include "services/errors.h"
+
+namespace vantelo::core {
+namespace {
+
+using services::BaseFolder;
+
+constexpr const char* kFile = "app.conf";
+constexpr const char* kService = "Vantelo";
+constexpr const char* kAccount = "openAIKey";
+
+std::optional<std::string> keyIn(const Json& config)
+{
+    const auto key = config.find("openAIKey");
+    if (key != config.end() && key->is_string() && !key->get<std::string>().empty())
+        return key->get<std::string>();
+    return std::nullopt;
+}
+
+} // namespace
+
+AppConfig::AppConfig(services::HostServices& host, Read read, Store store)
+    : m_host(host)
+    , m_read(std::move(read))
+    , m_store(std::move(store))
+{
+}
+
+QCoro::Task<std::optional<Json>> AppConfig::getAppConfig()
+{
+    std::exception_ptr failure;
+    try {
+        Json config = co_await load();
+        m_store(config);
+        co_return config;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await showErrorDialog(m_host, failure);
+    co_return std::nullopt;
+}
+
+QCoro::Task<Json> AppConfig::load()
+{
+    Json config;
+    if (co_await m_host.exists(kFile, BaseFolder::AppConfig)) {
+        config = formats::parseAppConf(co_await m_host.readText(kFile, BaseFolder::AppConfig));
+    } else {
+        config = formats::defaultAppConfig(m_host.videoFolder());
+        co_await m_host.createFolder("", BaseFolder::AppConfig, true);
+        co_await m_host.writeText(kFile, formats::appConfText(config), BaseFolder::AppConfig);
+    }
+    const std::optional<std::string> key = co_await storedKey(config);
+    config["openAIKey"] = key ? Json(*key) : Json();
+    co_return config;
+}
+
+QCoro::Task<std::optional<std::string>> AppConfig::storedKey(const Json& fileConfig)
+{
+    const std::optional<std::string> legacyKey = keyIn(fileConfig);
+    try {
+        if (legacyKey)
+            co_await m_host.writeSecret(kService, kAccount, *legacyKey);
+        if (fileConfig.contains("openAIKey"))
+            co_await m_host.writeText(kFile, formats::appConfText(fileConfig), BaseFolder::AppConfig);
+        co_return co_await m_host.readSecret(kService, kAccount);
+    } catch (const services::CredentialStoreUnavailable&) {
+        // Without a credential store the file keeps the only copy of a legacy key, and uses it.
+        co_return legacyKey;
+    }
+}
+
+QCoro::Task<Json> AppConfig::applySettings(Json changes)
+{
+    Json merged = formats::mergedAppConfig(m_read(), changes);
+    const std::optional<std::string> key = keyIn(merged);
+    try {
+        if (key)
+            co_await m_host.writeSecret(kService, kAccount, *key);
+        else
+            co_await m_host.deleteSecret(kService, kAccount);
+    } catch (const services::CredentialStoreUnavailable&) {
+        if (key)
+            throw services::AppError("The API key cannot be saved: this desktop offers no credential store");
+    }
+    co_await m_host.writeText(kFile, formats::appConfText(merged), BaseFolder::AppConfig);
+    m_host.emitEvent("settings_updated", Json{{"configData", merged}});
+    m_store(merged);
+    co_return merged;
+}
+
+} // namespace vantelo::core

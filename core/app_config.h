@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "core/window_controller.h"
+#include "services/host_services.h"
+
+namespace vantelo::core {
+
+/**
+ * The configuration of one window: "app.conf" in the configuration folder plus the API key in the
+ * credential store (service "Vantelo", account "openAIKey"). Each window's controller owns one;
+ * it reads and stores the window's `appConfig` field through the two functions it is given.
+ */
+class AppConfig {
+public:
+    using Read = std::function<const Json&()>;
+    using Store = std::function<void(Json config)>;
+
+    AppConfig(services::HostServices& host, Read read, Store store);
+
+    /** Loads (creating the file when missing), stores and answers it; on failure shows the error dialog. */
+    QCoro::Task<std::optional<Json>> getAppConfig();
+    /** Merges the changes, saves file and key, broadcasts `settings_updated`, stores. Failures pass on. */
+    QCoro::Task<Json> applySettings(Json changes);
+
+private:
+    QCoro::Task<Json> load();
+    QCoro::Task<std::optional<std::string>> storedKey(const Json& fileConfig);
+
+    services::HostServices& m_host;
+    Read m_read;
+    Store m_store;
+};
+
+} // namespace vantelo::core

@@ -1,0 +1,25 @@
+#include "core/error_dialog.h"
+
+#include "services/errors.h"
+
+namespace vantelo::core {
+
+std::string errorDialogText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const services::HostError& hostError) {
+        return hostError.what();
+    } catch (const std::exception& ownError) {
+        return std::string("Error: ") + ownError.what();
+    } catch (...) {
+        return "Error: unknown error";
+    }
+}
+
+QCoro::Task<> showErrorDialog(services::HostServices& host, std::exception_ptr error)
+{
+    co_await host.message(errorDialogText(error), "Error", services::MessageKind::Error);
+}
+
+} // namespace vantelo::core

@@ -1,0 +1,37 @@
+#include "formats/app_conf.h"
+
+#include <stdexcept>
+
+#include "formats/unicode_text.h"
+
+namespace vantelo::formats {
+
+Json defaultAppConfig(const std::string& videoFolder)
+{
+    return Json{{"outputDir", videoFolder + "Vantelo"}, {"lang", "en"}, {"theme", "AUTO"}};
+}
+
+Json parseAppConf(std::string_view text)
+{
+    Json config = Json::parse(toValidUtf8(text), nullptr, false);
+    if (config.is_discarded() || !config.is_object())
+        throw std::invalid_argument("app.conf does not hold a JSON object");
+    return config;
+}
+
+std::string appConfText(const Json& config)
+{
+    Json file = config;
+    file.erase("openAIKey");
+    return jsonText(file);
+}
+
+Json mergedAppConfig(const Json& current, const Json& changes)
+{
+    Json merged = current.is_object() ? current : Json::object();
+    for (const auto& [name, value] : changes.items())
+        merged[name] = value;
+    return merged;
+}
+
+} // namespace vantelo::formats

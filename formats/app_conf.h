@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "formats/json_text.h"
+
+namespace vantelo::formats {
+
+/** The configuration when "app.conf" does not exist yet. */
+Json defaultAppConfig(const std::string& videoFolder);
+
+/**
+ * Reads "app.conf": one JSON object. Throws std::invalid_argument when the text is no JSON
+ * object; the file is not repaired.
+ */
+Json parseAppConf(std::string_view text);
+
+/** The file's text: compact JSON of every member except `openAIKey`, in order. */
+std::string appConfText(const Json& config);
+
+/** The members of `current` in their order, each named in `changes` taking its value; new ones appended. */
+Json mergedAppConfig(const Json& current, const Json& changes);
+
+} // namespace vantelo::formats
