@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <qcoro/qcorotimer.h>
+
 namespace vantelo::core {
 namespace {
 
@@ -45,6 +47,11 @@ std::vector<ClipRef> withAppended(std::vector<ClipRef> clips, ClipRef clip)
 
 } // namespace
 
+Wait timerWait()
+{
+    return [](std::chrono::milliseconds duration) { return QCoro::sleepFor(duration); };
+}
+
 Clock systemClock()
 {
     return [] {
@@ -75,10 +82,10 @@ std::vector<ClipRef> sortedClips(std::vector<ClipRef> clips, SortOrder order)
     return clips;
 }
 
-EditorStore::EditorStore(services::HostServices& host, ViewEffects& effects, Clock clock)
+EditorStore::EditorStore(services::HostServices& host, ViewEffects& effects, DocumentSettings settings)
     : m_host(host)
     , m_effects(effects)
-    , m_clock(std::move(clock))
+    , m_settings(std::move(settings))
 {
 }
 
@@ -352,7 +359,7 @@ void EditorStore::editClip()
 std::string EditorStore::nextClipId()
 {
     // Two clips made within one millisecond, or a stored clip from a later clock, still get distinct ids.
-    std::int64_t id = std::max(m_clock(), m_lastClipId + 1);
+    std::int64_t id = std::max(m_settings.clock(), m_lastClipId + 1);
     while (findClip(std::to_string(id)))
         ++id;
     m_lastClipId = id;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
 
 #include <qcoro/qcorotask.h>
 
 #include "core/editor_state.h"
 #include "core/view_effects.h"
+#include "formats/project_file.h"
 #include "services/host_services.h"
 
 namespace vantelo::core {
@@ -14,6 +16,17 @@ namespace vantelo::core {
 /** Milliseconds since 1970-01-01 UTC; tests inject their own. */
 using Clock = std::function<std::int64_t()>;
 Clock systemClock();
+
+/** Waits without blocking the event loop; tests inject one that does not wait. */
+using Wait = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+Wait timerWait();
+
+/** How the document actions reach outside the state: the build's passphrase, time and waiting. */
+struct DocumentSettings {
+    std::string projectPassphrase;
+    Clock clock = systemClock();
+    Wait wait = timerWait();
+};
 
 /**
  * The main window's single state container: fields, modes, line selection, clips and history.
@@ -23,7 +36,7 @@ class EditorStore {
 public:
     using PatchSink = std::function<void(const Json& patch)>;
 
-    EditorStore(services::HostServices& host, ViewEffects& effects, Clock clock = systemClock());
+    EditorStore(services::HostServices& host, ViewEffects& effects, DocumentSettings settings = {});
 
     const EditorState& state() const { return m_state; }
     /** Receives every patch, in order. */
@@ -62,6 +75,21 @@ public:
     void undo();
     void redo();
 
+    // Document actions: they talk to the user through native dialogs and to the disk through the host.
+    QCoro::Task<> newVideo();
+    QCoro::Task<> openProject();
+    QCoro::Task<> saveProject();
+    QCoro::Task<> saveAsSRT();
+    QCoro::Task<> loadSrtFromComputer();
+    void applyAutoTranscribe(const std::string& srtText);
+    /** Cuts the clip into the Videos folder's "Vantelo" folder; answers the written path, or nothing. */
+    QCoro::Task<std::optional<std::string>> exportClip(ClipRef clip);
+    QCoro::Task<> appMenuClick(std::string id);
+    QCoro::Task<> openSettingsWindow();
+    QCoro::Task<> openExportWindow();
+    /** "Vantelo", or "Vantelo - " + the project file's name. */
+    void updateWindowTitle(const std::string& projectPath);
+
     /** The listed clip with that id, else the selected clip if it has it; null when neither. */
     ClipRef findClip(const std::string& id) const;
 
@@ -75,9 +103,14 @@ private:
     std::string nextClipId();
     bool hasLine(long long index) const;
 
+    QCoro::Task<std::string> chooseSaveTarget();
+    QCoro::Task<> about();
+    QCoro::Task<> openAuxiliaryWindow(services::WindowOptions options);
+    formats::ProjectMetadata metadataNow() const;
+
     services::HostServices& m_host;
     ViewEffects& m_effects;
-    Clock m_clock;
+    DocumentSettings m_settings;
     EditorState m_state;
     PatchSink m_sink;
     std::int64_t m_lastClipId = 0;

@@ -23,6 +23,8 @@ public:
     void pauseLinePlayer() override { ++pauses; }
     void centreRow(long long index) override { centred.push_back(index); }
     void activatePlayButton(long long index) override { played.push_back(index); }
+    void scrollOutlineTo(long long) override {}
+    void showNotice(const std::string&) override {}
 };
 
 std::vector<SubtitleLine> linesOf(int count)
@@ -51,7 +53,7 @@ protected:
     FakeHostServices host;
     RecordingEffects effects;
     std::int64_t now = 1700000000000;
-    EditorStore store{host, effects, [this] { return now; }};
+    EditorStore store{host, effects, {"", [this] { return now; }, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; }}};
     std::vector<Json> patches;
 
     EditorStoreTest()

@@ -1,6 +1,7 @@
 #include "core/main_window_controller.h"
 
 #include "core/action_args.h"
+#include "vantelo/build_settings.h"
 
 namespace vantelo::core {
 namespace {
@@ -25,9 +26,14 @@ bool touchesClips(const Json& patch)
 
 } // namespace
 
-MainWindowController::MainWindowController(services::HostServices& host, Clock clock)
+MainWindowController::MainWindowController(services::HostServices& host)
+    : MainWindowController(host, DocumentSettings{build::kProjectPassphrase})
+{
+}
+
+MainWindowController::MainWindowController(services::HostServices& host, DocumentSettings settings)
     : m_host(host)
-    , m_store(host, *this, std::move(clock))
+    , m_store(host, *this, std::move(settings))
     , m_config(
           host, [this]() -> const Json& { return m_store.state().appConfig; },
           [this](Json config) { m_store.apply(std::move(Update().set(&EditorState::appConfig, std::move(config)))); })
@@ -78,6 +84,16 @@ void MainWindowController::centreRow(long long index)
 void MainWindowController::activatePlayButton(long long index)
 {
     sendEffect("activatePlayButton", Json{{"index", index}});
+}
+
+void MainWindowController::scrollOutlineTo(long long index)
+{
+    sendEffect("scrollOutlineTo", Json{{"index", index}});
+}
+
+void MainWindowController::showNotice(const std::string& text)
+{
+    sendEffect("toast", Json{{"message", text}, {"intent", "success"}, {"icon", "tick"}, {"timeout", 1500}});
 }
 
 ClipRef MainWindowController::clipArgument(const Json& args, const std::string& action) const
@@ -135,6 +151,37 @@ void MainWindowController::addActions()
     addAction("changeSortClip", syncAction([&s](const Json& a) { s.changeSortClip(actionArg<SortOrder>(a, "order", "changeSortClip")); }));
     addAction("undo", syncAction([&s](const Json&) { s.undo(); }));
     addAction("redo", syncAction([&s](const Json&) { s.redo(); }));
+    addDocumentActions();
+}
+
+void MainWindowController::addDocumentActions()
+{
+    EditorStore& s = m_store;
+    using Step = QCoro::Task<> (EditorStore::*)();
+    for (const auto& [name, step] : std::initializer_list<std::pair<const char*, Step>>{
+             {"newVideo", &EditorStore::newVideo},
+             {"openProject", &EditorStore::openProject},
+             {"saveProject", &EditorStore::saveProject},
+             {"saveAsSRT", &EditorStore::saveAsSRT},
+             {"loadSrtFromComputer", &EditorStore::loadSrtFromComputer},
+             {"openSettingsWindow", &EditorStore::openSettingsWindow},
+             {"openExportWindow", &EditorStore::openExportWindow}}) {
+        addAction(name, [&s, step = step](const Json&) -> QCoro::Task<Json> {
+            co_await (s.*step)();
+            co_return Json();
+        });
+    }
+    addAction("applyAutoTranscribe", syncAction([&s](const Json& a) {
+        s.applyAutoTranscribe(actionArg<std::string>(a, "text", "applyAutoTranscribe"));
+    }));
+    addAction("appMenuClick", [&s](const Json& a) -> QCoro::Task<Json> {
+        co_await s.appMenuClick(actionArg<std::string>(a, "id", "appMenuClick"));
+        co_return Json();
+    });
+    addAction("exportClip", [this](const Json& a) -> QCoro::Task<Json> {
+        const std::optional<std::string> written = co_await m_store.exportClip(clipArgument(a, "exportClip"));
+        co_return written ? Json(*written) : Json();
+    });
 }
 
 } // namespace vantelo::core

@@ -15,7 +15,9 @@ namespace vantelo::core {
  */
 class MainWindowController : public WindowController, private ViewEffects {
 public:
-    MainWindowController(services::HostServices& host, Clock clock = systemClock());
+    /** Without settings, the build's passphrase, the system clock and real waits. */
+    explicit MainWindowController(services::HostServices& host);
+    MainWindowController(services::HostServices& host, DocumentSettings settings);
 
     Json state() const override;
     EditorStore& store() { return m_store; }
@@ -27,8 +29,11 @@ private:
     void pauseLinePlayer() override;
     void centreRow(long long index) override;
     void activatePlayButton(long long index) override;
+    void scrollOutlineTo(long long index) override;
+    void showNotice(const std::string& text) override;
 
     void addActions();
+    void addDocumentActions();
     void forward(const Json& patch);
     void broadcastClips();
     void sendEffect(const std::string& name, const Json& payload = Json::object());

@@ -22,7 +22,8 @@ class MainWindowControllerTest : public ::testing::Test {
 protected:
     FakeHostServices host;
     RecordingChannel channel;
-    MainWindowController controller{host, [] { return std::int64_t{1700000000000}; }};
+    MainWindowController controller{
+        host, {"", [] { return std::int64_t{1700000000000}; }, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; }}};
 
     MainWindowControllerTest()
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vantelo::core {
 
 /**
@@ -15,6 +17,10 @@ public:
     virtual void centreRow(long long index) = 0;
     /** Clicks the play button of the row, if the row is rendered. */
     virtual void activatePlayButton(long long index) = 0;
+    /** Scrolls the line list so that the row is at its top (26 px per row). */
+    virtual void scrollOutlineTo(long long index) = 0;
+    /** A success notice with a tick, top-right, for 1500 ms. */
+    virtual void showNotice(const std::string& text) = 0;
 };
 
 } // namespace vantelo::core

@@ -6,8 +6,8 @@
 
 namespace vantelo::services {
 
-/** The look of a native message box. */
-enum class MessageKind { Info, Warning, Error };
+/** The look of a native message box; Plain has no pictogram. */
+enum class MessageKind { Plain, Info, Warning, Error };
 
 /** A per-user folder that a relative file path is taken inside. */
 enum class BaseFolder { None, AppConfig, Video };

@@ -44,6 +44,8 @@ QMessageBox::Icon iconFor(services::MessageKind kind)
         return QMessageBox::Warning;
     case services::MessageKind::Error:
         return QMessageBox::Critical;
+    case services::MessageKind::Plain:
+        return QMessageBox::NoIcon;
     case services::MessageKind::Info:
         break;
     }

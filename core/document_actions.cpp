@@ -1,0 +1,336 @@
+// The document actions of EditorStore: each reads like its steps, one co_await per wait.
+#include "core/editor_store.h"
+
+#include "core/error_dialog.h"
+#include "formats/naming.h"
+#include "formats/protected_encoding.h"
+#include "formats/srt_codec.h"
+#include "media/media_tool.h"
+#include "services/errors.h"
+
+namespace vantelo::core {
+namespace {
+
+using services::FileFilter;
+using services::MessageKind;
+
+constexpr const char* kProceed = "\n\nAre you sure you want to proceed?";
+constexpr const char* kGuidesPage = "https://vantelo.dervalon.com/guides";
+
+/** An error caught at an action, kept to be shown once the handler has left its catch block. */
+struct Failure {
+    std::exception_ptr error;
+    explicit operator bool() const { return static_cast<bool>(error); }
+};
+
+std::vector<ClipRef> sharedClips(std::vector<formats::Clip> clips)
+{
+    std::vector<ClipRef> shared;
+    for (auto& clip : clips)
+        shared.push_back(std::make_shared<formats::Clip>(std::move(clip)));
+    return shared;
+}
+
+/** An open dialog for one kind of file. (g++ 12 refuses braced string lists inside co_await.) */
+services::OpenDialogOptions openFileDialog(std::string title, std::string filterName, std::vector<std::string> extensions)
+{
+    return {std::move(title), {FileFilter{std::move(filterName), std::move(extensions)}}, false, false};
+}
+
+std::vector<FileFilter> oneFilter(std::string name, std::string extension)
+{
+    return {FileFilter{std::move(name), {std::move(extension)}}};
+}
+
+services::WindowOptions auxiliaryWindow(std::string label, std::string title, std::string url)
+{
+    services::WindowOptions options;
+    options.label = std::move(label);
+    options.title = std::move(title);
+    options.url = std::move(url);
+    options.visible = false;
+    options.contentProtected = true;
+    options.skipTaskbar = true;
+    options.focus = true;
+    options.resizable = true;
+    options.minimizable = false;
+    return options;
+}
+
+} // namespace
+
+void EditorStore::updateWindowTitle(const std::string& projectPath)
+{
+    const formats::PathParts parts = formats::splitPath(projectPath);
+    m_host.setWindowTitle("main", projectPath.empty() ? "Vantelo" : "Vantelo - " + parts.file + "." + parts.extension);
+}
+
+QCoro::Task<> EditorStore::newVideo()
+{
+    Failure failure;
+    try {
+        std::optional<std::string> path;
+        bool proceed = true;
+        if (m_state.mode != EditorMode::EMPTY) {
+            const std::string question =
+                std::string("If you create a new project, any unsaved changes to the current project will be lost.")
+                + kProceed;
+            const std::string title = "New Project";
+            proceed = co_await m_host.ask(question, title, MessageKind::Warning);
+        }
+        if (proceed) {
+            auto options = openFileDialog("Select a video", "video", {"mp4", "mov"});
+            path = co_await m_host.openDialog(std::move(options));
+        }
+        updateWindowTitle("");
+        if (path)
+            apply(std::move(newProjectState()
+                                .set(&EditorState::inputVideoPath, *path)
+                                .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED)));
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    if (failure)
+        co_await showErrorDialog(m_host, failure.error);
+}
+
+QCoro::Task<> EditorStore::openProject()
+{
+    Failure failure;
+    try {
+        if (m_state.mode != EditorMode::EMPTY) {
+            const std::string question =
+                std::string("You are about to open existing project, any unsaved changes to the current project will be "
+                            "lost.")
+                + kProceed;
+            const std::string title = "Open Project";
+            if (!co_await m_host.ask(question, title, MessageKind::Warning))
+                co_return;
+            resetAppNewProject();
+        }
+        auto options = openFileDialog("Open Project", "openproject", {"vnl"});
+        const auto path = co_await m_host.openDialog(std::move(options));
+        if (!path)
+            co_return;
+        const std::string bytes = co_await m_host.readBytes(*path);
+        formats::ProjectDocument document =
+            formats::readProjectDocument(formats::decodeProtected(bytes, m_settings.projectPassphrase));
+        updateWindowTitle(*path);
+        apply(std::move(Update()
+                            .set(&EditorState::projectFilePath, std::optional(*path))
+                            .set(&EditorState::clips, sharedClips(std::move(document.clips)))
+                            .set(&EditorState::srtArray, std::move(document.srtArray))
+                            .set(&EditorState::inputVideoPath, std::move(document.inputVideoPath))
+                            .set(&EditorState::mode, EditorMode::READY)
+                            .set(&EditorState::startIndex, Index())
+                            .set(&EditorState::endIndex, Index())
+                            .set(&EditorState::cursorIndex, Index())
+                            .set(&EditorState::markStartIndex, Index())
+                            .set(&EditorState::selectedClip, ClipRef())));
+        m_effects.scrollOutlineTo(0);
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    if (failure)
+        co_await showErrorDialog(m_host, failure.error);
+}
+
+formats::ProjectMetadata EditorStore::metadataNow() const
+{
+    const services::SystemInfo os = m_host.systemInfo();
+    return {m_host.appVersion(), m_settings.clock(), {os.type, os.arch, os.version, os.platform}};
+}
+
+QCoro::Task<std::string> EditorStore::chooseSaveTarget()
+{
+    if (m_state.projectFilePath)
+        co_return *m_state.projectFilePath;
+    const std::string title = "Save Project";
+    const auto chosen = co_await m_host.saveDialog(title, oneFilter("savefile", "vnl"));
+    co_return chosen.value_or(std::string());
+}
+
+QCoro::Task<> EditorStore::saveProject()
+{
+    if (m_state.mode == EditorMode::EMPTY)
+        co_return;
+    Failure failure;
+    try {
+        // The metadata is taken when the save is asked for, before any dialog.
+        const Json document = formats::buildProjectDocument(
+            metadataNow(), {m_state.inputVideoPath, m_state.srtArray, [&] {
+                                std::vector<formats::Clip> clips;
+                                for (const auto& clip : m_state.clips)
+                                    clips.push_back(*clip);
+                                return clips;
+                            }()});
+        const std::string target = co_await chooseSaveTarget();
+        if (target.empty())
+            co_return;
+        apply(std::move(Update().set(&EditorState::savingProject, true)));
+        const std::string encoded = formats::encodeProtected(document, m_settings.projectPassphrase);
+        co_await m_host.writeBytes(target, encoded);
+        co_await m_settings.wait(std::chrono::milliseconds(200));
+        m_effects.showNotice("Project saved");
+        updateWindowTitle(target);
+        apply(std::move(Update().set(&EditorState::projectFilePath, std::optional(target)).set(&EditorState::savingProject, false)));
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    if (failure) {
+        apply(std::move(Update().set(&EditorState::savingProject, false)));
+        co_await showErrorDialog(m_host, failure.error);
+    }
+}
+
+QCoro::Task<> EditorStore::saveAsSRT()
+{
+    if (m_state.mode == EditorMode::EMPTY || m_state.mode == EditorMode::EMPTY_VIDEO_LOADED)
+        co_return;
+    Failure failure;
+    try {
+        const std::string text = formats::toSrt(m_state.srtArray);
+        const std::string title = "Save As SRT";
+        const auto path = co_await m_host.saveDialog(title, oneFilter("savesrt", "srt"));
+        if (!path)
+            co_return;
+        co_await m_host.writeText(*path, text);
+        m_effects.showNotice("SRT file created");
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    if (failure)
+        co_await showErrorDialog(m_host, failure.error);
+}
+
+QCoro::Task<> EditorStore::loadSrtFromComputer()
+{
+    // A file that cannot be chosen or read leaves everything as it was, without a report.
+    std::string text;
+    try {
+        auto options = openFileDialog("Select srt file", "subtitle", {"srt"});
+        const auto path = co_await m_host.openDialog(std::move(options));
+        if (!path)
+            co_return;
+        text = co_await m_host.readText(*path);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (!text.empty())
+        applyAutoTranscribe(text);
+}
+
+void EditorStore::applyAutoTranscribe(const std::string& srtText)
+{
+    apply(std::move(Update().set(&EditorState::srtArray, formats::fromSrt(srtText)).set(&EditorState::mode, EditorMode::READY)));
+}
+
+QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
+{
+    Failure failure;
+    try {
+        const std::string folder = m_host.videoFolder() + "Vantelo";
+        if (!co_await m_host.exists(folder))
+            co_await m_host.createFolder(folder, services::BaseFolder::None, true);
+        const formats::PathParts video = formats::splitPath(m_state.inputVideoPath);
+        const std::string name = formats::clipFileName(video.file, video.extension, *clip);
+        const std::string output = folder + (folder.back() == '/' ? "" : "/") + name;
+        if (co_await m_host.exists(output)) {
+            const std::string question = "\"" + name + "\" already exists. Do you want to replace it?";
+            const std::string title = "Export Clip";
+            if (!co_await m_host.ask(question, title, MessageKind::Info))
+                co_return std::nullopt;
+        }
+        apply(std::move(Update().set(&EditorState::exportingClipId, std::optional(clip->id))));
+        const services::RunResult result =
+            co_await media::cutClip(m_host, m_state.inputVideoPath, clip->start, clip->end, output);
+        // A cut that the tool ended with an error is a failure, never a finished export.
+        if (result.code != 0)
+            throw services::AppError(media::joinedLines(result.stderrLines));
+        apply(std::move(Update().set(&EditorState::exportingClipId, std::optional<std::string>())));
+        co_return output;
+    } catch (...) {
+        failure.error = std::current_exception();
+    }
+    apply(std::move(Update().set(&EditorState::exportingClipId, std::optional<std::string>())));
+    co_await showErrorDialog(m_host, failure.error);
+    co_return std::nullopt;
+}
+
+QCoro::Task<> EditorStore::openAuxiliaryWindow(services::WindowOptions options)
+{
+    const std::string label = options.label;
+    try {
+        co_await m_host.createWindow(std::move(options));
+    } catch (const services::HostError&) {
+        // The window is open already: a label is taken once.
+        co_return;
+    }
+    co_await m_settings.wait(std::chrono::milliseconds(500));
+    if (m_host.hasWindow(label))
+        m_host.showWindow(label);
+}
+
+QCoro::Task<> EditorStore::openSettingsWindow()
+{
+    services::WindowOptions options = auxiliaryWindow("win_settings", "Settings", "/win-settings.html");
+    options.alwaysOnTop = true;
+    co_await openAuxiliaryWindow(std::move(options));
+}
+
+QCoro::Task<> EditorStore::openExportWindow()
+{
+    m_host.storageSet("clips", formats::jsonText(toJson(m_state.clips)));
+    m_host.storageSet("videoPath", m_state.inputVideoPath);
+    services::WindowOptions options = auxiliaryWindow("win_export", "Export", "/win-export.html");
+    options.alwaysOnTop = false;
+    options.maximizable = true;
+    options.width = 1000;
+    co_await openAuxiliaryWindow(std::move(options));
+}
+
+QCoro::Task<> EditorStore::about()
+{
+    const std::string text = "Version " + m_host.appVersion();
+    co_await m_host.message(text, std::string(), MessageKind::Plain);
+}
+
+QCoro::Task<> EditorStore::appMenuClick(std::string id)
+{
+    if (id == "new")
+        co_await newVideo();
+    else if (id == "open")
+        co_await openProject();
+    else if (id == "save")
+        co_await saveProject();
+    else if (id == "save_srt")
+        co_await saveAsSRT();
+    else if (id == "export")
+        co_await openExportWindow();
+    else if (id == "undo")
+        undo();
+    else if (id == "redo")
+        redo();
+    else if (id == "clip")
+        co_await createClip();
+    else if (id == "mark_start")
+        markLine("start");
+    else if (id == "mark_end")
+        markLine("end");
+    else if (id == "clear_all")
+        clearAll();
+    else if (id == "clip_preview")
+        previewClip(PreviewType::AUDIO);
+    else if (id == "clip_edit")
+        editClip();
+    else if (id == "clip_delete")
+        deleteSelectedClip();
+    else if (id == "about")
+        co_await about();
+    else if (id == "settings")
+        co_await openSettingsWindow();
+    else if (id == "doc")
+        co_await m_host.openUrl(kGuidesPage);
+}
+
+} // namespace vantelo::core
