@@ -62,15 +62,6 @@ std::vector<std::string> previewArguments(const std::string& video, const std::s
     return args;
 }
 
-/** Makes the cache file with `make` unless it exists; answers its path. */
-template <typename Make>
-QCoro::Task<std::string> cached(services::HostServices& host, std::string path, Make make)
-{
-    if (!co_await host.exists(path))
-        co_await make(path);
-    co_return path;
-}
-
 } // namespace
 
 std::string cacheFilePath(const services::HostServices& host, const std::string& videoPath,
@@ -124,17 +115,17 @@ QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string vid
                                    formats::SubtitleLine line)
 {
     const std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
-    co_return co_await cached(host, path, [&](const std::string& output) {
-        return renderLineAudio(host, video, output, line);
-    });
+    if (!co_await host.exists(path))
+        co_await renderLineAudio(host, video, path, line);
+    co_return path;
 }
 
 QCoro::Task<std::string> clipAudio(services::HostServices& host, std::string video, formats::Clip clip)
 {
     const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp3";
-    co_return co_await cached(host, path, [&](const std::string& output) {
-        return renderClipAudio(host, video, output, formats::numberText(clip.start), formats::numberText(clip.end));
-    });
+    if (!co_await host.exists(path))
+        co_await renderClipAudio(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
+    co_return path;
 }
 
 } // namespace vantelo::media
