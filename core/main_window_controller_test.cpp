@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_host_services.h"
+#include "tests/support/error_text.h"
 #include "tests/support/run_task.h"
 
 using namespace vantelo::core;
@@ -41,12 +42,7 @@ protected:
 
     std::string refusal(const std::string& name, const Json& args)
     {
-        try {
-            call(name, args);
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-        return "<accepted>";
+        return vantelo::testing::errorTextOf([&] { call(name, args); });
     }
 };
 

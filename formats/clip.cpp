@@ -46,18 +46,12 @@ Clip clipFromJson(const Json& value, const std::string& where)
 
 Json toJson(const std::vector<Clip>& clips)
 {
-    Json list = Json::array();
-    for (const auto& clip : clips)
-        list.push_back(toJson(clip));
-    return list;
+    return detail::listToJson(clips);
 }
 
 std::vector<Clip> clipsFromJson(const Json& value, const std::string& where)
 {
-    std::vector<Clip> clips;
-    for (const auto& element : detail::listValue(value, where))
-        clips.push_back(clipFromJson(element, where + "[" + std::to_string(clips.size()) + "]"));
-    return clips;
+    return detail::listFromJson<Clip>(value, where, clipFromJson);
 }
 
 } // namespace vantelo::formats

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "formats/json_text.h"
 
@@ -43,11 +44,25 @@ inline long long integerMember(const Json& object, const char* name, const std::
     return static_cast<long long>(value);
 }
 
-inline const Json& listValue(const Json& value, const std::string& where)
+/** Reads a list of records; each element is named in errors as where[i]. */
+template <typename Record, typename ReadOne>
+std::vector<Record> listFromJson(const Json& value, const std::string& where, ReadOne readOne)
 {
     if (!value.is_array())
         throw std::invalid_argument(where + " is not a list");
-    return value;
+    std::vector<Record> records;
+    for (const auto& element : value)
+        records.push_back(readOne(element, where + "[" + std::to_string(records.size()) + "]"));
+    return records;
+}
+
+template <typename Record>
+Json listToJson(const std::vector<Record>& records)
+{
+    Json list = Json::array();
+    for (const auto& record : records)
+        list.push_back(toJson(record));
+    return list;
 }
 
 } // namespace vantelo::formats::detail

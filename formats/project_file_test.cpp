@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 using namespace vantelo::formats;
 
 namespace {
@@ -15,12 +17,7 @@ const ProjectDocument kDocument{
 
 std::string refusal(const std::string& json)
 {
-    try {
-        readProjectDocument(Json::parse(json));
-    } catch (const std::invalid_argument& error) {
-        return error.what();
-    }
-    return "<accepted>";
+    return vantelo::testing::errorTextOf([&] { readProjectDocument(Json::parse(json)); });
 }
 
 } // namespace

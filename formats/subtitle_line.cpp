@@ -20,18 +20,12 @@ SubtitleLine subtitleLineFromJson(const Json& value, const std::string& where)
 
 Json toJson(const std::vector<SubtitleLine>& lines)
 {
-    Json list = Json::array();
-    for (const auto& line : lines)
-        list.push_back(toJson(line));
-    return list;
+    return detail::listToJson(lines);
 }
 
 std::vector<SubtitleLine> subtitleLinesFromJson(const Json& value, const std::string& where)
 {
-    std::vector<SubtitleLine> lines;
-    for (const auto& element : detail::listValue(value, where))
-        lines.push_back(subtitleLineFromJson(element, where + "[" + std::to_string(lines.size()) + "]"));
-    return lines;
+    return detail::listFromJson<SubtitleLine>(value, where, subtitleLineFromJson);
 }
 
 } // namespace vantelo::formats

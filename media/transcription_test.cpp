@@ -5,6 +5,7 @@
 #include "media/media_tool.h"
 #include "services/errors.h"
 #include "tests/support/fake_host_services.h"
+#include "tests/support/error_text.h"
 #include "tests/support/run_task.h"
 
 using namespace vantelo;
@@ -17,12 +18,7 @@ const std::string kEndpoint = "http://127.0.0.1:9/v1/audio/transcriptions";
 
 std::string failure(QCoro::Task<std::string> task)
 {
-    try {
-        runTask(std::move(task));
-    } catch (const services::AppError& error) {
-        return error.what();
-    }
-    return "<succeeded>";
+    return vantelo::testing::errorTextOf([&] { runTask(std::move(task)); });
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/error_text.h"
+
 using namespace vantelo::host::scopes;
 
 namespace {
@@ -10,12 +12,7 @@ const CommandScope kScope = CommandScope::standard("http://127.0.0.1:9/v1/audio/
 
 std::string refusal(const std::string& name, const std::vector<std::string>& args, bool localTool)
 {
-    try {
-        kScope.resolve(name, args, localTool);
-    } catch (const std::invalid_argument& error) {
-        return error.what();
-    }
-    return "<accepted>";
+    return vantelo::testing::errorTextOf([&] { kScope.resolve(name, args, localTool); });
 }
 
 const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-y", "/v/out.mp4"};

@@ -11,6 +11,7 @@
 #include "services/errors.h"
 #include "shell/host_scopes.h"
 #include "shell/window_manager.h"
+#include "tests/support/error_text.h"
 #include "tests/support/run_task.h"
 
 using namespace vantelo;
@@ -33,12 +34,7 @@ struct RunningHost {
 
 std::string refusal(QCoro::Task<std::string> task)
 {
-    try {
-        runTask(std::move(task));
-    } catch (const services::HostError& error) {
-        return error.what();
-    }
-    return "<accepted>";
+    return vantelo::testing::errorTextOf([&] { runTask(std::move(task)); });
 }
 
 void answerDialogLater(const QString& title, const QString& action, const QString& value)
@@ -85,12 +81,7 @@ TEST(HostServices, Files_StayInsideTheirScope)
               "text");
     EXPECT_TRUE(runTask(host.services.exists("app.conf", services::BaseFolder::AppConfig)) == false);
     const auto refusedExists = [&](const std::string& path) {
-        try {
-            runTask(host.services.exists(path, services::BaseFolder::None));
-        } catch (const services::HostError& error) {
-            return std::string(error.what());
-        }
-        return std::string("<accepted>");
+        return vantelo::testing::errorTextOf([&] { runTask(host.services.exists(path, services::BaseFolder::None)); });
     };
     EXPECT_EQ(refusedExists("/etc/passwd"), "path not allowed on the configured scope: /etc/passwd");
     const std::string direct = host.paths.videos.toStdString() + "direct.mp4";
@@ -114,12 +105,7 @@ TEST(HostServices, Commands_RunOnlyThroughTheTable)
 {
     RunningHost host;
     const auto refused = [&](const std::string& name, bool localTool) {
-        try {
-            runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {}));
-        } catch (const services::HostError& error) {
-            return std::string(error.what());
-        }
-        return std::string("<accepted>");
+        return vantelo::testing::errorTextOf([&] { runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {})); });
     };
     EXPECT_EQ(refused("sh", false), "program not allowed on the configured shell scope: sh");
     EXPECT_EQ(refused("../bin/sh", true), "local tool not configured: ../bin/sh");

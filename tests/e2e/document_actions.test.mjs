@@ -5,7 +5,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, it } from 'node:test';
-import { callBridge, launch } from './harness.mjs';
+import { callBridge, connectedMain, launch } from './harness.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vantelo-session-'));
 const video = join(home, 'media', 'talk.mp4');
@@ -30,12 +30,6 @@ async function callAnswering(app, page, action, dialogTitle, path) {
 }
 
 const state = (page) => page.evaluate(async () => (await window.vanteloBridge).state.current);
-
-async function connectedMain(app) {
-  const main = await app.page('/index.html');
-  await main.waitForSelector('#root [data-window="main"][data-connected="yes"]');
-  return main;
-}
 
 it('opens a video and subtitles, makes and exports a clip, saves, and reopens after a restart', async () => {
   mkdirSync(join(home, 'media'), { recursive: true });

@@ -1,13 +1,12 @@
 import assert from 'node:assert/strict';
 import { after, before, it } from 'node:test';
-import { callBridge, launch } from './harness.mjs';
+import { callBridge, connectedMain, launch } from './harness.mjs';
 
 let app;
 let main;
 before(async () => {
   app = await launch();
-  main = await app.page('/index.html');
-  await main.waitForSelector('#root [data-window="main"][data-connected="yes"]');
+  main = await connectedMain(app);
 });
 after(() => app.close());
 

@@ -1,15 +1,14 @@
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, findWindows, launch, until, windowSize } from './harness.mjs';
+import { callBridge, connectedMain, findWindows, launch, windowSize } from './harness.mjs';
 
 describe('the program at start-up', () => {
   let app;
   let main;
   before(async () => {
     app = await launch();
-    main = await app.page('/index.html');
-    await main.waitForSelector('#root [data-window="main"][data-connected="yes"]');
+    main = await connectedMain(app);
   });
   after(() => app.close());
 

@@ -117,6 +117,13 @@ export async function launch({ home } = {}) {
   return app;
 }
 
+/** The main window's page once its view has connected to the editor store. */
+export async function connectedMain(app) {
+  const main = await app.page('/index.html');
+  await main.waitForSelector('#root [data-window="main"][data-connected="yes"]');
+  return main;
+}
+
 /** Top-level windows whose title matches the pattern (xdotool's regular expression). */
 export async function findWindows(app, pattern) {
   try {
@@ -149,5 +156,3 @@ export function callBridge(page, name, args = {}) {
     args,
   );
 }
-
-export { until };
