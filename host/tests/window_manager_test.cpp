@@ -6,6 +6,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <qcoro/qcorotimer.h>
+
 #include <gtest/gtest.h>
 
 #include "services/errors.h"
@@ -74,6 +76,34 @@ TEST_F(WindowManagerTest, MainClosedFirst_EndsOnlyWithTheLastWindow)
     EXPECT_NE(windows.find(QStringLiteral("win_export")), nullptr);
     closeAndSettle(QStringLiteral("win_export"));
     EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(WindowManager, ClosedWindow_KeepsItsControllerForActionsStillWaiting)
+{
+    // An action that waits (for a dialog or a process, say) and then touches its controller.
+    struct SlowController : core::WindowController {
+        explicit SlowController(bool& finished)
+        {
+            addAction("slow", [this, &finished](const core::Json&) -> QCoro::Task<core::Json> {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(200));
+                if (channel())
+                    channel()->publishState(core::Json{{"late", true}});
+                finished = true;
+                co_return core::Json();
+            });
+        }
+    };
+    bool finished = false;
+    QWebEngineProfile profile;
+    host::WindowManager windows{
+        &profile, [&](const services::WindowOptions&) { return std::make_unique<SlowController>(finished); },
+        [](const QString&) {}};
+    host::WebWindow* window = windows.create(optionsFor("win_export"));
+    auto pending = window->controller().dispatch("slow", core::Json::object());
+    windows.close(QStringLiteral("win_export"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(400);
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(WindowManagerTest, MainWindowOptions_GiveTheStartUpWindow)

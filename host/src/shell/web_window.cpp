@@ -95,6 +95,7 @@ WebWindow::WebWindow(const services::WindowOptions& options, std::unique_ptr<cor
 
 WebWindow::~WebWindow()
 {
+    emit closing();
     // The page must go before the profile-owned pieces and the controller it calls.
     delete m_view->page();
 }
@@ -143,6 +144,13 @@ bool WebWindow::takeDrop(QEvent* event)
     }
     m_bridge->sendEvent("file_drop", core::Json{{"paths", paths}});
     return true;
+}
+
+std::unique_ptr<core::WindowController> WebWindow::releaseController()
+{
+    if (m_controller)
+        m_controller->attach(nullptr);
+    return std::move(m_controller);
 }
 
 void WebWindow::present()

@@ -33,6 +33,13 @@ public:
     /** Shows the window as its options ask (normal or full screen, focused or not). */
     void present();
 
+    /** Detaches the controller from the closing window; actions it still awaits may finish later. */
+    std::unique_ptr<core::WindowController> releaseController();
+
+signals:
+    /** The window is going away; its controller can still be released. */
+    void closing();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -22,6 +22,7 @@ WebWindow* WindowManager::create(const services::WindowOptions& options)
         throw services::HostError("a window with label `" + options.label + "` already exists");
     auto* window = new WebWindow(options, m_controllers(options), m_profile, m_onDrop);
     m_windows.emplace(label, window);
+    connect(window, &WebWindow::closing, this, [this, window] { m_retired.push_back(window->releaseController()); });
     connect(window, &QObject::destroyed, this, [this, label] {
         m_windows.erase(label);
         if (m_windows.empty())

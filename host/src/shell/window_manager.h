@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -51,6 +52,8 @@ private:
     ControllerFactory m_controllers;
     DropHandler m_onDrop;
     std::map<QString, QPointer<WebWindow>> m_windows;
+    // Controllers of closed windows: an action may still await a dialog or a process and resume later.
+    std::vector<std::unique_ptr<core::WindowController>> m_retired;
 };
 
 } // namespace vantelo::host
