@@ -18,16 +18,15 @@ std::string generatedSrt(int entries)
     for (int i = 0; i < entries; ++i) {
         const int ms = i * 2500;
         std::snprintf(header, sizeof header, "%d\r\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\r\n", i + 1,
-                      ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 2000) / 3600000,
-                      (ms + 2000) / 60000 % 60, (ms + 2000) / 1000 % 60, (ms + 2000) % 1000);
+            ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 2000) / 3600000, (ms + 2000) / 60000 % 60,
+            (ms + 2000) / 1000 % 60, (ms + 2000) % 1000);
         text += header;
         text += "Line number " + std::to_string(i + 1) + " of the talk, with some words\r\nand a second line\r\n\r\n";
     }
     return text;
 }
 
-template <typename Work>
-double millisecondsOf(Work&& work)
+template <typename Work> double millisecondsOf(Work&& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -53,8 +52,8 @@ int main()
     const double decode = millisecondsOf([&] { decoded = decodeProtected(encoded, "QUITE_PLAIN_WORD9?"); });
 
     std::printf("SRT of %d entries (%.1f MB): parse %.1f ms, write %.1f ms\n", kEntries,
-                static_cast<double>(srt.size()) / 1e6, parse, write);
+        static_cast<double>(srt.size()) / 1e6, parse, write);
     std::printf("project file (%.1f MB): encode %.1f ms, decode %.1f ms\n", static_cast<double>(encoded.size()) / 1e6,
-                encode, decode);
+        encode, decode);
     return lines.size() == kEntries && decoded == document ? 0 : 1;
 }

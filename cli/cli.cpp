@@ -42,15 +42,18 @@ FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one co
 )";
 
 const std::map<std::string, std::string> kCommandHelp{
-    {"srt", "usage: vantelo-cli srt parse FILE\n       vantelo-cli srt write FILE\n\n"
-            "parse: the lines of SubRip text as a compact JSON array (the srtArray of a project file).\n"
-            "write: SubRip text (CR LF line ends) from such a JSON array.\n"},
-    {"project", "usage: vantelo-cli project decode FILE\n       vantelo-cli project encode FILE\n\n"
-                "decode: the JSON value in a protected project file, compact.\n"
-                "encode: a protected project file (one line of Base64) holding the JSON value in FILE.\n"},
-    {"report", "usage: vantelo-cli report text|json|csv [--video PATH] FILE\n\n"
-               "FILE is a JSON array of clips, or a project file. The report lists the clips in their\n"
-               "order; names use the base name and extension of PATH, or of the project's video.\n"},
+    {"srt",
+        "usage: vantelo-cli srt parse FILE\n       vantelo-cli srt write FILE\n\n"
+        "parse: the lines of SubRip text as a compact JSON array (the srtArray of a project file).\n"
+        "write: SubRip text (CR LF line ends) from such a JSON array.\n"},
+    {"project",
+        "usage: vantelo-cli project decode FILE\n       vantelo-cli project encode FILE\n\n"
+        "decode: the JSON value in a protected project file, compact.\n"
+        "encode: a protected project file (one line of Base64) holding the JSON value in FILE.\n"},
+    {"report",
+        "usage: vantelo-cli report text|json|csv [--video PATH] FILE\n\n"
+        "FILE is a JSON array of clips, or a project file. The report lists the clips in their\n"
+        "order; names use the base name and extension of PATH, or of the project's video.\n"},
 };
 
 /** A mistake in the command line: usage text and status 2. */
@@ -153,18 +156,20 @@ std::string report(const std::string& kind, const std::vector<std::string>& args
 using FileCommand = std::string (*)(const std::string& bytes, const std::string& file);
 
 const std::map<std::string, FileCommand> kFileCommands{
-    {"srt parse", [](const std::string& bytes, const std::string&) {
-         return jsonText(toJson(fromSrt(toValidUtf8(bytes))));
-     }},
-    {"srt write", [](const std::string& bytes, const std::string& file) {
-         return toSrt(subtitleLinesFromJson(parseJson(bytes, file), "lines"));
-     }},
-    {"project decode", [](const std::string& bytes, const std::string&) {
-         return jsonText(decodeProtected(bytes, build::kProjectPassphrase));
-     }},
-    {"project encode", [](const std::string& bytes, const std::string& file) {
-         return encodeProtected(parseJson(bytes, file), build::kProjectPassphrase);
-     }},
+    {"srt parse",
+        [](const std::string& bytes, const std::string&) { return jsonText(toJson(fromSrt(toValidUtf8(bytes)))); }},
+    {"srt write",
+        [](const std::string& bytes, const std::string& file) {
+            return toSrt(subtitleLinesFromJson(parseJson(bytes, file), "lines"));
+        }},
+    {"project decode",
+        [](const std::string& bytes, const std::string&) {
+            return jsonText(decodeProtected(bytes, build::kProjectPassphrase));
+        }},
+    {"project encode",
+        [](const std::string& bytes, const std::string& file) {
+            return encodeProtected(parseJson(bytes, file), build::kProjectPassphrase);
+        }},
 };
 
 std::string runCommand(const std::vector<std::string>& args, std::istream& in)

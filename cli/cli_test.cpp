@@ -25,12 +25,13 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = "")
     return {status, out.str(), err.str()};
 }
 
-const std::string kSrt = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n2\r\n0:00:03,5 --> 00:00:04,000\r\nÉté\r\n";
-const std::string kLines =
-    R"([{"id":"1","startTime":"00:00:01,000","startSeconds":1,"endTime":"00:00:02,500","endSeconds":2.5,"text":"Hello"},)"
-    R"({"id":"2","startTime":"00:00:03,500","startSeconds":3.5,"endTime":"00:00:04,000","endSeconds":4,"text":"Été"}])";
-const std::string kClips =
-    R"([{"id":"1","text":"Hello, you","startIndex":0,"endIndex":1,"start":1,"end":4,"duration":3000,"title":null}])";
+const std::string kSrt
+    = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n2\r\n0:00:03,5 --> 00:00:04,000\r\nÉté\r\n";
+const std::string kLines
+    = R"([{"id":"1","startTime":"00:00:01,000","startSeconds":1,"endTime":"00:00:02,500","endSeconds":2.5,"text":"Hello"},)"
+      R"({"id":"2","startTime":"00:00:03,500","startSeconds":3.5,"endTime":"00:00:04,000","endSeconds":4,"text":"Été"}])";
+const std::string kClips
+    = R"([{"id":"1","text":"Hello, you","startIndex":0,"endIndex":1,"start":1,"end":4,"duration":3000,"title":null}])";
 
 } // namespace
 
@@ -39,8 +40,9 @@ TEST(Cli, SrtParseAndWrite_UseStandardStreamsByteForByte)
     EXPECT_EQ(run({"srt", "parse", "-"}, kSrt).out, kLines);
     const Outcome written = run({"srt", "write", "-"}, kLines);
     EXPECT_EQ(written.status, 0);
-    EXPECT_EQ(written.out, "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n"
-                           "2\r\n00:00:03,500 --> 00:00:04,000\r\nÉté\r\n\r\n");
+    EXPECT_EQ(written.out,
+        "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n\r\n"
+        "2\r\n00:00:03,500 --> 00:00:04,000\r\nÉté\r\n\r\n");
 }
 
 TEST(Cli, ProjectEncodeThenDecode_GivesTheValueBack)
@@ -49,18 +51,18 @@ TEST(Cli, ProjectEncodeThenDecode_GivesTheValueBack)
     const Outcome encoded = run({"project", "encode", "-"}, value);
     ASSERT_EQ(encoded.status, 0);
     EXPECT_EQ(vantelo::formats::decodeProtected(encoded.out, vantelo::build::kProjectPassphrase).dump(),
-              vantelo::formats::Json::parse(value).dump());
+        vantelo::formats::Json::parse(value).dump());
     EXPECT_EQ(run({"project", "decode", "-"}, encoded.out).out, value);
 }
 
 TEST(Cli, Reports_ComeFromClipListsAndProjectFiles)
 {
     EXPECT_EQ(run({"report", "csv", "--video", "/v/Talk.MP4", "-"}, kClips).out,
-              "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION\n"
-              "talk_1_2.MP4,\"Hello, you\",00:00:01:000,00:00:04:000,3 sec,1,4,3000");
-    const std::string project = run({"project", "encode", "-"},
-                                    R"({"inputVideoPath":"C:\\v\\a.b.mp4","srtArray":[],"clips":)" + kClips + "}")
-                                    .out;
+        "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION\n"
+        "talk_1_2.MP4,\"Hello, you\",00:00:01:000,00:00:04:000,3 sec,1,4,3000");
+    const std::string project
+        = run({"project", "encode", "-"}, R"({"inputVideoPath":"C:\\v\\a.b.mp4","srtArray":[],"clips":)" + kClips + "}")
+              .out;
     const Outcome json = run({"report", "json", "-"}, project);
     EXPECT_EQ(json.status, 0);
     EXPECT_NE(json.out.find("\"title\": \"a_b_1_2.mp4\""), std::string::npos);

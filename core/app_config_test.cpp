@@ -17,7 +17,8 @@ class AppConfigTest : public ::testing::Test {
 protected:
     FakeHostServices host;
     Json stored;
-    AppConfig config{host, [this]() -> const Json& { return stored; }, [this](Json value) { stored = std::move(value); }};
+    AppConfig config{
+        host, [this]() -> const Json& { return stored; }, [this](Json value) { stored = std::move(value); }};
 
     std::string file() const { return host.config + "app.conf"; }
     std::optional<std::string> key() const
@@ -33,7 +34,8 @@ TEST_F(AppConfigTest, FirstLoad_CreatesTheFileWithDefaultsAndNoKey)
 {
     const auto loaded = runTask(config.getAppConfig());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(jsonText(*loaded), R"({"outputDir":"/home/u/Videos/Vantelo","lang":"en","theme":"AUTO","openAIKey":null})");
+    EXPECT_EQ(
+        jsonText(*loaded), R"({"outputDir":"/home/u/Videos/Vantelo","lang":"en","theme":"AUTO","openAIKey":null})");
     EXPECT_EQ(stored, *loaded);
     EXPECT_TRUE(host.folders.contains(host.config));
     EXPECT_EQ(host.files.at(file()), R"({"outputDir":"/home/u/Videos/Vantelo","lang":"en","theme":"AUTO"})");
@@ -78,7 +80,8 @@ TEST_F(AppConfigTest, Save_MergesWritesTheKeyAndBroadcasts)
     host.files[file()] = R"({"outputDir":"/v/Vantelo","lang":"en","theme":"AUTO","extra":[1]})";
     runTask(config.getAppConfig());
     const Json merged = runTask(config.applySettings(Json{{"openAIKey", "sk-1"}, {"lang", "fr"}, {"theme", "DARK"}}));
-    EXPECT_EQ(jsonText(merged), R"({"outputDir":"/v/Vantelo","lang":"fr","theme":"DARK","extra":[1],"openAIKey":"sk-1"})");
+    EXPECT_EQ(
+        jsonText(merged), R"({"outputDir":"/v/Vantelo","lang":"fr","theme":"DARK","extra":[1],"openAIKey":"sk-1"})");
     EXPECT_EQ(key(), "sk-1");
     EXPECT_EQ(host.files.at(file()), R"({"outputDir":"/v/Vantelo","lang":"fr","theme":"DARK","extra":[1]})");
     ASSERT_EQ(host.events.size(), 1u);

@@ -21,6 +21,4 @@ private:
     AppConfig m_config;
 };
 
-
-
 } // namespace vantelo::core

@@ -32,7 +32,8 @@ std::vector<ClipRef> sharedClips(std::vector<formats::Clip> clips)
 }
 
 /** An open dialog for one kind of file. (g++ 12 refuses braced string lists inside co_await.) */
-services::OpenDialogOptions openFileDialog(std::string title, std::string filterName, std::vector<std::string> extensions)
+services::OpenDialogOptions openFileDialog(
+    std::string title, std::string filterName, std::vector<std::string> extensions)
 {
     return {std::move(title), {FileFilter{std::move(filterName), std::move(extensions)}}, false, false};
 }
@@ -72,8 +73,8 @@ QCoro::Task<> EditorStore::newVideo()
         std::optional<std::string> path;
         bool proceed = true;
         if (m_state.mode != EditorMode::EMPTY) {
-            const std::string question =
-                std::string("If you create a new project, any unsaved changes to the current project will be lost.")
+            const std::string question
+                = std::string("If you create a new project, any unsaved changes to the current project will be lost.")
                 + kProceed;
             const std::string title = "New Project";
             proceed = co_await m_host.ask(question, title, MessageKind::Warning);
@@ -99,9 +100,10 @@ QCoro::Task<> EditorStore::openProject()
     Failure failure;
     try {
         if (m_state.mode != EditorMode::EMPTY) {
-            const std::string question =
-                std::string("You are about to open existing project, any unsaved changes to the current project will be "
-                            "lost.")
+            const std::string question
+                = std::string(
+                      "You are about to open existing project, any unsaved changes to the current project will be "
+                      "lost.")
                 + kProceed;
             const std::string title = "Open Project";
             if (!co_await m_host.ask(question, title, MessageKind::Warning))
@@ -113,8 +115,8 @@ QCoro::Task<> EditorStore::openProject()
         if (!path)
             co_return;
         const std::string bytes = co_await m_host.readBytes(*path);
-        formats::ProjectDocument document =
-            formats::readProjectDocument(formats::decodeProtected(bytes, m_settings.projectPassphrase));
+        formats::ProjectDocument document
+            = formats::readProjectDocument(formats::decodeProtected(bytes, m_settings.projectPassphrase));
         updateWindowTitle(*path);
         apply(std::move(Update()
                             .set(&EditorState::projectFilePath, std::optional(*path))
@@ -157,13 +159,13 @@ QCoro::Task<> EditorStore::saveProject()
     Failure failure;
     try {
         // The metadata is taken when the save is asked for, before any dialog.
-        const Json document = formats::buildProjectDocument(
-            metadataNow(), {m_state.inputVideoPath, m_state.srtArray, [&] {
-                                std::vector<formats::Clip> clips;
-                                for (const auto& clip : m_state.clips)
-                                    clips.push_back(*clip);
-                                return clips;
-                            }()});
+        const Json document
+            = formats::buildProjectDocument(metadataNow(), {m_state.inputVideoPath, m_state.srtArray, [&] {
+                                                                std::vector<formats::Clip> clips;
+                                                                for (const auto& clip : m_state.clips)
+                                                                    clips.push_back(*clip);
+                                                                return clips;
+                                                            }()});
         const std::string target = co_await chooseSaveTarget();
         if (target.empty())
             co_return;
@@ -173,7 +175,9 @@ QCoro::Task<> EditorStore::saveProject()
         co_await m_settings.wait(std::chrono::milliseconds(200));
         m_effects.showNotice("Project saved");
         updateWindowTitle(target);
-        apply(std::move(Update().set(&EditorState::projectFilePath, std::optional(target)).set(&EditorState::savingProject, false)));
+        apply(std::move(Update()
+                            .set(&EditorState::projectFilePath, std::optional(target))
+                            .set(&EditorState::savingProject, false)));
     } catch (...) {
         failure.error = std::current_exception();
     }
@@ -222,7 +226,8 @@ QCoro::Task<> EditorStore::loadSrtFromComputer()
 
 void EditorStore::applyAutoTranscribe(const std::string& srtText)
 {
-    apply(std::move(Update().set(&EditorState::srtArray, formats::fromSrt(srtText)).set(&EditorState::mode, EditorMode::READY)));
+    apply(std::move(
+        Update().set(&EditorState::srtArray, formats::fromSrt(srtText)).set(&EditorState::mode, EditorMode::READY)));
 }
 
 QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
@@ -242,8 +247,8 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
                 co_return std::nullopt;
         }
         apply(std::move(Update().set(&EditorState::exportingClipId, std::optional(clip->id))));
-        const services::RunResult result =
-            co_await media::cutClip(m_host, m_state.inputVideoPath, clip->start, clip->end, output);
+        const services::RunResult result
+            = co_await media::cutClip(m_host, m_state.inputVideoPath, clip->start, clip->end, output);
         // A cut that the tool ended with an error is a failure, never a finished export.
         if (result.code != 0)
             throw services::AppError(media::joinedLines(result.stderrLines));

@@ -23,9 +23,9 @@ class RecordingEffects : public ViewEffects {
 public:
     std::vector<std::string> notices;
     std::vector<long long> scrolls;
-    void pauseLinePlayer() override {}
-    void centreRow(long long) override {}
-    void activatePlayButton(long long) override {}
+    void pauseLinePlayer() override { }
+    void centreRow(long long) override { }
+    void activatePlayButton(long long) override { }
     void scrollOutlineTo(long long index) override { scrolls.push_back(index); }
     void showNotice(const std::string& text) override { notices.push_back(text); }
 };
@@ -36,11 +36,11 @@ protected:
     RecordingEffects effects;
     std::vector<std::chrono::milliseconds> waits;
     EditorStore store{host, effects,
-                      {kPassphrase, [] { return std::int64_t{1765771597123}; },
-                       [this](std::chrono::milliseconds duration) -> QCoro::Task<> {
-                           waits.push_back(duration);
-                           co_return;
-                       }}};
+        {kPassphrase, [] { return std::int64_t{1765771597123}; },
+            [this](std::chrono::milliseconds duration) -> QCoro::Task<> {
+                waits.push_back(duration);
+                co_return;
+            }}};
 
     std::string lastTitle() const { return host.titles.empty() ? "<none>" : host.titles.back().second; }
 
@@ -91,8 +91,9 @@ TEST_F(DocumentActionsTest, NewVideo_AnsweredNo_KeepsTheProjectButResetsTheTitle
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0].title, "New Project");
     EXPECT_EQ(host.questions[0].kind, MessageKind::Warning);
-    EXPECT_EQ(host.questions[0].text, "If you create a new project, any unsaved changes to the current project will be "
-                                      "lost.\n\nAre you sure you want to proceed?");
+    EXPECT_EQ(host.questions[0].text,
+        "If you create a new project, any unsaved changes to the current project will be "
+        "lost.\n\nAre you sure you want to proceed?");
     EXPECT_EQ(host.openDialogs.size(), 1u) << "no dialog after No";
     EXPECT_EQ(store.state().clips.size(), 1u);
     EXPECT_EQ(lastTitle(), "Vantelo");
@@ -103,8 +104,9 @@ TEST_F(DocumentActionsTest, OpenProject_YesThenCancel_LeavesAnEmptyEditor)
     withClip();
     host.askAnswers.push_back(true);
     runTask(store.openProject());
-    EXPECT_EQ(host.questions.back().text, "You are about to open existing project, any unsaved changes to the current "
-                                          "project will be lost.\n\nAre you sure you want to proceed?");
+    EXPECT_EQ(host.questions.back().text,
+        "You are about to open existing project, any unsaved changes to the current "
+        "project will be lost.\n\nAre you sure you want to proceed?");
     EXPECT_EQ(host.questions.back().title, "Open Project");
     EXPECT_EQ(store.state().mode, EditorMode::EMPTY);
     EXPECT_TRUE(store.state().clips.empty());
@@ -158,8 +160,9 @@ TEST_F(DocumentActionsTest, SaveProject_AsksForAPathOnceThenWritesThere)
     EXPECT_EQ(host.saveDialogs[0].first, "Save Project");
     EXPECT_EQ(host.saveDialogs[0].second[0].name, "savefile");
     const Json saved = vantelo::formats::decodeProtected(host.files.at("/p/work.vnl"), kPassphrase);
-    EXPECT_EQ(saved["metadata"], (Json{{"appVersion", "1.0.0"}, {"dateTime", 1765771597123},
-                                       {"os", {{"type", "Linux"}, {"arch", "x86_64"}, {"version", "12"}, {"platform", "linux"}}}}));
+    EXPECT_EQ(saved["metadata"],
+        (Json{{"appVersion", "1.0.0"}, {"dateTime", 1765771597123},
+            {"os", {{"type", "Linux"}, {"arch", "x86_64"}, {"version", "12"}, {"platform", "linux"}}}}));
     EXPECT_EQ(saved["clips"].size(), 1u);
     EXPECT_EQ(saved["srtArray"].size(), 2u);
     EXPECT_EQ(effects.notices, std::vector<std::string>{"Project saved"});
@@ -216,7 +219,7 @@ TEST_F(DocumentActionsTest, SaveAsSrt_WritesTheLinesOrDoesNothingWithoutThem)
     runTask(store.saveAsSRT());
     EXPECT_EQ(host.saveDialogs[0].first, "Save As SRT");
     EXPECT_EQ(host.files.at("/v/out.srt"),
-              "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:02,000 --> 00:00:04,500\r\nTwo\r\n\r\n");
+        "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:02,000 --> 00:00:04,500\r\nTwo\r\n\r\n");
     EXPECT_EQ(effects.notices, std::vector<std::string>{"SRT file created"});
     EXPECT_EQ(store.state().projectFilePath, std::nullopt);
 }
@@ -254,8 +257,9 @@ TEST_F(DocumentActionsTest, ExportClip_CutsIntoTheVantoloFolder)
     EXPECT_TRUE(host.folders.contains("/home/u/Videos/Vantelo"));
     EXPECT_EQ(exportingDuringCut, std::vector<std::optional<std::string>>{clip->id});
     EXPECT_EQ(store.state().exportingClipId, std::nullopt);
-    EXPECT_EQ(host.runs.back().args, (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "/v/talk.mp4", "-c:a", "copy",
-                                                               "-y", "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
+    EXPECT_EQ(host.runs.back().args,
+        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "/v/talk.mp4", "-c:a", "copy", "-y",
+            "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
 }
 
 TEST_F(DocumentActionsTest, ExportClip_DeclinedReplaceOrFailedCut_ReturnsNothing)
@@ -287,7 +291,8 @@ TEST_F(DocumentActionsTest, AuxiliaryWindows_AreCreatedHiddenAndShownLater)
     EXPECT_EQ(exportWindow.url, "/win-export.html");
     EXPECT_FALSE(exportWindow.visible);
     EXPECT_FALSE(exportWindow.alwaysOnTop);
-    EXPECT_TRUE(exportWindow.contentProtected && exportWindow.skipTaskbar && exportWindow.focus && exportWindow.maximizable);
+    EXPECT_TRUE(
+        exportWindow.contentProtected && exportWindow.skipTaskbar && exportWindow.focus && exportWindow.maximizable);
     EXPECT_FALSE(exportWindow.minimizable);
     EXPECT_EQ(exportWindow.width, 1000);
     EXPECT_EQ(host.storage.at("videoPath"), "/v/talk.mp4");

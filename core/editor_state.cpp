@@ -3,16 +3,46 @@
 namespace vantelo::core {
 namespace {
 
-Json valueJson(const std::string& value) { return value; }
-Json valueJson(bool value) { return value; }
-Json valueJson(long long value) { return value; }
-Json valueJson(const Json& value) { return value; }
-Json valueJson(EditorMode value) { return std::string(toText(value)); }
-Json valueJson(SortOrder value) { return std::string(toText(value)); }
-Json valueJson(PreviewType value) { return std::string(toText(value)); }
-Json valueJson(const ClipRef& clip) { return toJson(clip); }
-Json valueJson(const std::vector<ClipRef>& clips) { return toJson(clips); }
-Json valueJson(const std::vector<formats::SubtitleLine>& lines) { return formats::toJson(lines); }
+Json valueJson(const std::string& value)
+{
+    return value;
+}
+Json valueJson(bool value)
+{
+    return value;
+}
+Json valueJson(long long value)
+{
+    return value;
+}
+Json valueJson(const Json& value)
+{
+    return value;
+}
+Json valueJson(EditorMode value)
+{
+    return std::string(toText(value));
+}
+Json valueJson(SortOrder value)
+{
+    return std::string(toText(value));
+}
+Json valueJson(PreviewType value)
+{
+    return std::string(toText(value));
+}
+Json valueJson(const ClipRef& clip)
+{
+    return toJson(clip);
+}
+Json valueJson(const std::vector<ClipRef>& clips)
+{
+    return toJson(clips);
+}
+Json valueJson(const std::vector<formats::SubtitleLine>& lines)
+{
+    return formats::toJson(lines);
+}
 
 Json valueJson(const std::vector<HistoryEntry>& entries)
 {
@@ -22,8 +52,7 @@ Json valueJson(const std::vector<HistoryEntry>& entries)
     return list;
 }
 
-template <typename T>
-Json valueJson(const std::optional<T>& value)
+template <typename T> Json valueJson(const std::optional<T>& value)
 {
     return value ? valueJson(*value) : Json();
 }

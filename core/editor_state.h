@@ -56,8 +56,7 @@ struct EditorState {
 };
 
 /** Calls visit(name, member) for every field, in declaration order. */
-template <typename Visitor>
-void forEachField(Visitor&& visit)
+template <typename Visitor> void forEachField(Visitor&& visit)
 {
     visit("inputVideoPath", &EditorState::inputVideoPath);
     visit("srtArray", &EditorState::srtArray);
@@ -92,8 +91,7 @@ inline constexpr std::size_t kFieldCount = 23;
  */
 class Update {
 public:
-    template <typename T, typename Value>
-    Update& set(T EditorState::*member, Value&& value)
+    template <typename T, typename Value> Update& set(T EditorState::*member, Value&& value)
     {
         m_values.*member = std::forward<Value>(value);
         m_named.set(indexOf(member));
@@ -110,8 +108,7 @@ public:
     Json applyTo(EditorState& state) &&;
 
 private:
-    template <typename T>
-    static std::size_t indexOf(T EditorState::*member)
+    template <typename T> static std::size_t indexOf(T EditorState::*member)
     {
         std::size_t index = 0, found = kFieldCount;
         forEachField([&](const char*, auto field) {

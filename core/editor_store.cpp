@@ -55,7 +55,8 @@ Wait timerWait()
 Clock systemClock()
 {
     return [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
 }
@@ -76,9 +77,8 @@ std::vector<ClipRef> sortedClips(std::vector<ClipRef> clips, SortOrder order)
     const auto key = [byDuration](const ClipRef& clip) {
         return byDuration ? clip->duration : static_cast<double>(clip->startIndex);
     };
-    std::stable_sort(clips.begin(), clips.end(), [&](const ClipRef& a, const ClipRef& b) {
-        return descending ? key(a) > key(b) : key(a) < key(b);
-    });
+    std::stable_sort(clips.begin(), clips.end(),
+        [&](const ClipRef& a, const ClipRef& b) { return descending ? key(a) > key(b) : key(a) < key(b); });
     return clips;
 }
 
@@ -187,10 +187,12 @@ void EditorStore::moveFromClick(long long r, bool shift)
                                    .set(&EditorState::cursorIndex, Index(r))
                                    .set(&EditorState::mode, EditorMode::PENDING_END_SELECT)));
     case EditorMode::PENDING_END_MARK:
-        return apply(std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r))));
+        return apply(
+            std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r))));
     case EditorMode::PENDING_END_SELECT:
         if (!shift)
-            return apply(std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r))));
+            return apply(
+                std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r))));
         if (r > S)
             return apply(std::move(Update()
                                        .set(&EditorState::endIndex, Index(r))
@@ -273,7 +275,8 @@ void EditorStore::clearAll()
 
 void EditorStore::movePendingLine(long long target)
 {
-    apply(std::move(Update().set(&EditorState::startIndex, Index(target)).set(&EditorState::cursorIndex, Index(target))));
+    apply(
+        std::move(Update().set(&EditorState::startIndex, Index(target)).set(&EditorState::cursorIndex, Index(target))));
 }
 
 void EditorStore::handleArrowUp()
@@ -319,7 +322,9 @@ void EditorStore::markLine(std::string_view which)
         return;
     const long long S = *m_state.startIndex;
     if (which == "start") {
-        apply(std::move(Update().set(&EditorState::markStartIndex, Index(S)).set(&EditorState::mode, EditorMode::PENDING_END_MARK)));
+        apply(std::move(Update()
+                            .set(&EditorState::markStartIndex, Index(S))
+                            .set(&EditorState::mode, EditorMode::PENDING_END_MARK)));
         return;
     }
     if (which != "end" || !m_state.markStartIndex || *m_state.markStartIndex == S)
@@ -375,9 +380,10 @@ QCoro::Task<> EditorStore::createClip()
         co_return;
     const long long S = *m_state.startIndex, E = *m_state.endIndex;
     const bool exists = std::any_of(m_state.clips.begin(), m_state.clips.end(),
-                                    [&](const ClipRef& c) { return c->startIndex == S && c->endIndex == E; });
+        [&](const ClipRef& c) { return c->startIndex == S && c->endIndex == E; });
     if (exists) {
-        const std::string text = "Clip for " + std::to_string(S + 1) + " - " + std::to_string(E + 1) + " already exists";
+        const std::string text
+            = "Clip for " + std::to_string(S + 1) + " - " + std::to_string(E + 1) + " already exists";
         co_await m_host.message(text, "Clip Exists", services::MessageKind::Info);
         co_return;
     }
@@ -385,18 +391,20 @@ QCoro::Task<> EditorStore::createClip()
     apply(std::move(selectionReset()
                         .set(&EditorState::clips, withAppended(m_state.clips, clip))
                         .set(&EditorState::historyActionStack,
-                             pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
+                            pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
                         .set(&EditorState::redoStack, std::vector<HistoryEntry>())));
 }
 
 void EditorStore::deleteClip(const ClipRef& clip, bool clearSelection)
 {
     Update update;
-    const bool listed = std::any_of(m_state.clips.begin(), m_state.clips.end(),
-                                    [&](const ClipRef& c) { return c->id == clip->id; });
+    const bool listed
+        = std::any_of(m_state.clips.begin(), m_state.clips.end(), [&](const ClipRef& c) { return c->id == clip->id; });
     // A clip that is no longer listed records nothing, so no undo can list its id twice.
     if (listed)
-        update.set(&EditorState::historyActionStack, pushHistory(m_state.historyActionStack, {HistoryAction::DELETE_CLIP, clip}))
+        update
+            .set(&EditorState::historyActionStack,
+                pushHistory(m_state.historyActionStack, {HistoryAction::DELETE_CLIP, clip}))
             .set(&EditorState::clips, withoutId(m_state.clips, clip->id))
             .set(&EditorState::redoStack, std::vector<HistoryEntry>());
     if (clearSelection)
@@ -440,7 +448,8 @@ void EditorStore::saveEditTitleClip(const std::string& title, long long index)
 
 void EditorStore::changeSortClip(SortOrder order)
 {
-    apply(std::move(Update().set(&EditorState::sortClip, order).set(&EditorState::clips, sortedClips(m_state.clips, order))));
+    apply(std::move(
+        Update().set(&EditorState::sortClip, order).set(&EditorState::clips, sortedClips(m_state.clips, order))));
 }
 
 void EditorStore::undo()
@@ -457,7 +466,8 @@ void EditorStore::undo()
 
     Update update;
     update.set(&EditorState::historyActionStack, std::move(history)).set(&EditorState::redoStack, std::move(redo));
-    update.set(&EditorState::startIndex, Index(entry.data->startIndex)).set(&EditorState::endIndex, Index(entry.data->endIndex));
+    update.set(&EditorState::startIndex, Index(entry.data->startIndex))
+        .set(&EditorState::endIndex, Index(entry.data->endIndex));
     if (entry.action == HistoryAction::DELETE_CLIP)
         update.set(&EditorState::clips, withAppended(m_state.clips, entry.data))
             .set(&EditorState::selectedClip, std::make_shared<formats::Clip>(*entry.data))

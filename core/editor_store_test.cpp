@@ -23,8 +23,8 @@ public:
     void pauseLinePlayer() override { ++pauses; }
     void centreRow(long long index) override { centred.push_back(index); }
     void activatePlayButton(long long index) override { played.push_back(index); }
-    void scrollOutlineTo(long long) override {}
-    void showNotice(const std::string&) override {}
+    void scrollOutlineTo(long long) override { }
+    void showNotice(const std::string&) override { }
 };
 
 std::vector<SubtitleLine> linesOf(int count)
@@ -53,12 +53,14 @@ protected:
     FakeHostServices host;
     RecordingEffects effects;
     std::int64_t now = 1700000000000;
-    EditorStore store{host, effects, {"", [this] { return now; }, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; }}};
+    EditorStore store{
+        host, effects, {"", [this] { return now; }, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; }}};
     std::vector<Json> patches;
 
     EditorStoreTest()
     {
-        store.apply(std::move(Update().set(&EditorState::srtArray, linesOf(20)).set(&EditorState::mode, EditorMode::READY)));
+        store.apply(
+            std::move(Update().set(&EditorState::srtArray, linesOf(20)).set(&EditorState::mode, EditorMode::READY)));
         store.onPatch([this](const Json& patch) { patches.push_back(patch); });
     }
 
@@ -217,17 +219,23 @@ TEST_F(EditorStoreTest, Arrows_StepWithinTheListBounds)
         {&EditorStore::handleArrowUp, "up", {M::PENDING_END_SELECT, 4, N, 4, N}, {M::PENDING_END_SELECT, 3, N, 3, N}},
         {&EditorStore::handleArrowUp, "up", {M::PENDING_END_SELECT, 0, N, 0, N}, {M::PENDING_END_SELECT, 0, N, 0, N}},
         {&EditorStore::handleArrowDown, "down", {M::PENDING_END_MARK, 4, N, 4, 1}, {M::PENDING_END_MARK, 5, N, 5, 1}},
-        {&EditorStore::handleArrowDown, "down", {M::PENDING_END_SELECT, 19, N, 19, N}, {M::PENDING_END_SELECT, 19, N, 19, N}},
-        {&EditorStore::handleArrowLeft, "left", {M::PENDING_END_SELECT, 5, N, 5, N}, {M::PENDING_END_SELECT, 0, N, 0, N}},
-        {&EditorStore::handleArrowLeft, "left", {M::PENDING_END_SELECT, 12, N, 12, N}, {M::PENDING_END_SELECT, 3, N, 3, N}},
-        {&EditorStore::handleArrowRight, "right", {M::PENDING_END_SELECT, 3, N, 3, N}, {M::PENDING_END_SELECT, 12, N, 12, N}},
-        {&EditorStore::handleArrowRight, "right", {M::PENDING_END_MARK, 15, N, 15, 2}, {M::PENDING_END_MARK, 19, N, 19, 2}},
+        {&EditorStore::handleArrowDown, "down", {M::PENDING_END_SELECT, 19, N, 19, N},
+            {M::PENDING_END_SELECT, 19, N, 19, N}},
+        {&EditorStore::handleArrowLeft, "left", {M::PENDING_END_SELECT, 5, N, 5, N},
+            {M::PENDING_END_SELECT, 0, N, 0, N}},
+        {&EditorStore::handleArrowLeft, "left", {M::PENDING_END_SELECT, 12, N, 12, N},
+            {M::PENDING_END_SELECT, 3, N, 3, N}},
+        {&EditorStore::handleArrowRight, "right", {M::PENDING_END_SELECT, 3, N, 3, N},
+            {M::PENDING_END_SELECT, 12, N, 12, N}},
+        {&EditorStore::handleArrowRight, "right", {M::PENDING_END_MARK, 15, N, 15, 2},
+            {M::PENDING_END_MARK, 19, N, 19, 2}},
         // Arrow Down in READY starts at the first visible row; the others do nothing there.
         {&EditorStore::handleArrowDown, "down", {M::READY, N, N, N, N}, {M::PENDING_END_SELECT, 6, N, 6, N}},
         {&EditorStore::handleArrowUp, "up", {M::READY, N, N, N, N}, {M::READY, N, N, N, N}},
         {&EditorStore::handleArrowLeft, "left", {M::READY, N, N, N, N}, {M::READY, N, N, N, N}},
         {&EditorStore::handleArrowRight, "right", {M::READY, N, N, N, N}, {M::READY, N, N, N, N}},
-        {&EditorStore::handleArrowDown, "down", {M::RANGE_SELECTED_NO_CLIP, 3, 7, 3, N}, {M::RANGE_SELECTED_NO_CLIP, 3, 7, 3, N}},
+        {&EditorStore::handleArrowDown, "down", {M::RANGE_SELECTED_NO_CLIP, 3, 7, 3, N},
+            {M::RANGE_SELECTED_NO_CLIP, 3, 7, 3, N}},
     };
     store.setVisibleOutlineIndex(6);
     for (const auto& c : cases) {
@@ -337,8 +345,9 @@ TEST_F(EditorStoreTest, CreateClip_AppendsAClipAndResetsTheSelection)
     EXPECT_EQ(selection(), (Selection{M::READY, N, N, N, N}));
     EXPECT_EQ(state.historyActionStack.size(), 2u);
     EXPECT_EQ(state.historyActionStack.back().data, state.clips.back());
-    EXPECT_EQ(keysOf(patches.back()), (std::vector<std::string>{"clips", "historyActionStack", "redoStack", "mode", "startIndex",
-                                                                "endIndex", "cursorIndex", "markStartIndex", "selectedClip"}));
+    EXPECT_EQ(keysOf(patches.back()),
+        (std::vector<std::string>{"clips", "historyActionStack", "redoStack", "mode", "startIndex", "endIndex",
+            "cursorIndex", "markStartIndex", "selectedClip"}));
 }
 
 TEST_F(EditorStoreTest, CreateClipTwice_ShowsClipExistsAndChangesNothing)

@@ -6,8 +6,7 @@
 namespace vantelo::core {
 namespace {
 
-template <typename Enum, std::size_t N>
-using Names = std::array<std::pair<Enum, std::string_view>, N>;
+template <typename Enum, std::size_t N> using Names = std::array<std::pair<Enum, std::string_view>, N>;
 
 constexpr Names<EditorMode, 8> kModes{{
     {EditorMode::EMPTY, "EMPTY"},
@@ -35,8 +34,7 @@ constexpr Names<ModalKind, 2> kModalKinds{{
     {ModalKind::PREVIEW, "PREVIEW"},
 }};
 
-template <typename Enum, std::size_t N>
-std::string_view nameOf(const Names<Enum, N>& names, Enum value)
+template <typename Enum, std::size_t N> std::string_view nameOf(const Names<Enum, N>& names, Enum value)
 {
     for (const auto& [entry, name] : names)
         if (entry == value)
@@ -44,8 +42,7 @@ std::string_view nameOf(const Names<Enum, N>& names, Enum value)
     return {};
 }
 
-template <typename Enum, std::size_t N>
-std::optional<Enum> valueOf(const Names<Enum, N>& names, std::string_view text)
+template <typename Enum, std::size_t N> std::optional<Enum> valueOf(const Names<Enum, N>& names, std::string_view text)
 {
     for (const auto& [entry, name] : names)
         if (name == text)
@@ -55,21 +52,46 @@ std::optional<Enum> valueOf(const Names<Enum, N>& names, std::string_view text)
 
 } // namespace
 
-std::string_view toText(EditorMode mode) { return nameOf(kModes, mode); }
-std::string_view toText(SortOrder order) { return nameOf(kOrders, order); }
-std::string_view toText(HistoryAction action) { return nameOf(kActions, action); }
-std::string_view toText(PreviewType type) { return nameOf(kPreviewTypes, type); }
-std::string_view toText(ModalKind kind) { return nameOf(kModalKinds, kind); }
+std::string_view toText(EditorMode mode)
+{
+    return nameOf(kModes, mode);
+}
+std::string_view toText(SortOrder order)
+{
+    return nameOf(kOrders, order);
+}
+std::string_view toText(HistoryAction action)
+{
+    return nameOf(kActions, action);
+}
+std::string_view toText(PreviewType type)
+{
+    return nameOf(kPreviewTypes, type);
+}
+std::string_view toText(ModalKind kind)
+{
+    return nameOf(kModalKinds, kind);
+}
 
-template <>
-std::optional<EditorMode> fromText(std::string_view text) { return valueOf(kModes, text); }
-template <>
-std::optional<SortOrder> fromText(std::string_view text) { return valueOf(kOrders, text); }
-template <>
-std::optional<HistoryAction> fromText(std::string_view text) { return valueOf(kActions, text); }
-template <>
-std::optional<PreviewType> fromText(std::string_view text) { return valueOf(kPreviewTypes, text); }
-template <>
-std::optional<ModalKind> fromText(std::string_view text) { return valueOf(kModalKinds, text); }
+template <> std::optional<EditorMode> fromText(std::string_view text)
+{
+    return valueOf(kModes, text);
+}
+template <> std::optional<SortOrder> fromText(std::string_view text)
+{
+    return valueOf(kOrders, text);
+}
+template <> std::optional<HistoryAction> fromText(std::string_view text)
+{
+    return valueOf(kActions, text);
+}
+template <> std::optional<PreviewType> fromText(std::string_view text)
+{
+    return valueOf(kPreviewTypes, text);
+}
+template <> std::optional<ModalKind> fromText(std::string_view text)
+{
+    return valueOf(kModalKinds, text);
+}
 
 } // namespace vantelo::core

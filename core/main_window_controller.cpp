@@ -7,8 +7,7 @@ namespace vantelo::core {
 namespace {
 
 /** An action without a result that runs synchronously. */
-template <typename Body>
-WindowController::Action syncAction(Body body)
+template <typename Body> WindowController::Action syncAction(Body body)
 {
     return [body](const Json& args) -> QCoro::Task<Json> {
         body(args);
@@ -108,22 +107,30 @@ void MainWindowController::addActions()
 {
     addConfigActions(m_config);
     EditorStore& s = m_store;
-    addAction("registerOutline", syncAction([&s](const Json& a) { s.registerOutline(actionArg<bool>(a, "registered", "registerOutline")); }));
-    addAction("setVisibleOutlineIndex", syncAction([&s](const Json& a) { s.setVisibleOutlineIndex(actionArg<long long>(a, "index", "setVisibleOutlineIndex")); }));
-    addAction("setAudioSource", syncAction([&s](const Json& a) { s.setAudioSource(actionArg<std::string>(a, "address", "setAudioSource")); }));
-    addAction("toggleAudioPlayer", syncAction([&s](const Json& a) { s.toggleAudioPlayer(actionArg<bool>(a, "playing", "toggleAudioPlayer")); }));
+    addAction("registerOutline",
+        syncAction([&s](const Json& a) { s.registerOutline(actionArg<bool>(a, "registered", "registerOutline")); }));
+    addAction("setVisibleOutlineIndex", syncAction([&s](const Json& a) {
+        s.setVisibleOutlineIndex(actionArg<long long>(a, "index", "setVisibleOutlineIndex"));
+    }));
+    addAction("setAudioSource",
+        syncAction([&s](const Json& a) { s.setAudioSource(actionArg<std::string>(a, "address", "setAudioSource")); }));
+    addAction("toggleAudioPlayer",
+        syncAction([&s](const Json& a) { s.toggleAudioPlayer(actionArg<bool>(a, "playing", "toggleAudioPlayer")); }));
     addAction("applyChangeLineContent", syncAction([&s](const Json& a) {
         s.applyChangeLineContent(actionArg<std::string>(a, "text", "applyChangeLineContent"),
-                                 actionArg<long long>(a, "index", "applyChangeLineContent"));
+            actionArg<long long>(a, "index", "applyChangeLineContent"));
     }));
-    addAction("previewClip", syncAction([&s](const Json& a) { s.previewClip(actionArg<PreviewType>(a, "type", "previewClip")); }));
-    addAction("openModal", syncAction([&s](const Json& a) { s.openModal(actionArg<ModalKind>(a, "kind", "openModal")); }));
-    addAction("closeModal", syncAction([&s](const Json& a) { s.closeModal(actionArg<ModalKind>(a, "kind", "closeModal")); }));
+    addAction("previewClip",
+        syncAction([&s](const Json& a) { s.previewClip(actionArg<PreviewType>(a, "type", "previewClip")); }));
+    addAction(
+        "openModal", syncAction([&s](const Json& a) { s.openModal(actionArg<ModalKind>(a, "kind", "openModal")); }));
+    addAction(
+        "closeModal", syncAction([&s](const Json& a) { s.closeModal(actionArg<ModalKind>(a, "kind", "closeModal")); }));
     addAction("resetAppNewProject", syncAction([&s](const Json&) { s.resetAppNewProject(); }));
 
     addAction("onClickRowOutline", syncAction([&s](const Json& a) {
         s.onClickRowOutline(actionArg<long long>(a, "index", "onClickRowOutline"),
-                            actionArgOr<bool>(a, "shift", "onClickRowOutline", false));
+            actionArgOr<bool>(a, "shift", "onClickRowOutline", false));
     }));
     addAction("clear", syncAction([&s](const Json&) { s.clear(); }));
     addAction("clearAll", syncAction([&s](const Json&) { s.clearAll(); }));
@@ -131,7 +138,8 @@ void MainWindowController::addActions()
     addAction("handleArrowDown", syncAction([&s](const Json&) { s.handleArrowDown(); }));
     addAction("handleArrowLeft", syncAction([&s](const Json&) { s.handleArrowLeft(); }));
     addAction("handleArrowRight", syncAction([&s](const Json&) { s.handleArrowRight(); }));
-    addAction("markLine", syncAction([&s](const Json& a) { s.markLine(actionArg<std::string>(a, "which", "markLine")); }));
+    addAction(
+        "markLine", syncAction([&s](const Json& a) { s.markLine(actionArg<std::string>(a, "which", "markLine")); }));
     addAction("handleSpace", syncAction([&s](const Json&) { s.handleSpace(); }));
     addAction("editClip", syncAction([&s](const Json&) { s.editClip(); }));
 
@@ -143,12 +151,14 @@ void MainWindowController::addActions()
         m_store.deleteClip(clipArgument(a, "deleteClip"), actionArgOr<bool>(a, "clearSelection", "deleteClip", false));
     }));
     addAction("deleteSelectedClip", syncAction([&s](const Json&) { s.deleteSelectedClip(); }));
-    addAction("onClickClip", syncAction([this](const Json& a) { m_store.onClickClip(clipArgument(a, "onClickClip")); }));
+    addAction(
+        "onClickClip", syncAction([this](const Json& a) { m_store.onClickClip(clipArgument(a, "onClickClip")); }));
     addAction("saveEditTitleClip", syncAction([&s](const Json& a) {
         s.saveEditTitleClip(actionArg<std::string>(a, "title", "saveEditTitleClip"),
-                            actionArg<long long>(a, "index", "saveEditTitleClip"));
+            actionArg<long long>(a, "index", "saveEditTitleClip"));
     }));
-    addAction("changeSortClip", syncAction([&s](const Json& a) { s.changeSortClip(actionArg<SortOrder>(a, "order", "changeSortClip")); }));
+    addAction("changeSortClip",
+        syncAction([&s](const Json& a) { s.changeSortClip(actionArg<SortOrder>(a, "order", "changeSortClip")); }));
     addAction("undo", syncAction([&s](const Json&) { s.undo(); }));
     addAction("redo", syncAction([&s](const Json&) { s.redo(); }));
     addDocumentActions();
@@ -158,14 +168,12 @@ void MainWindowController::addDocumentActions()
 {
     EditorStore& s = m_store;
     using Step = QCoro::Task<> (EditorStore::*)();
-    for (const auto& [name, step] : std::initializer_list<std::pair<const char*, Step>>{
-             {"newVideo", &EditorStore::newVideo},
-             {"openProject", &EditorStore::openProject},
-             {"saveProject", &EditorStore::saveProject},
-             {"saveAsSRT", &EditorStore::saveAsSRT},
-             {"loadSrtFromComputer", &EditorStore::loadSrtFromComputer},
-             {"openSettingsWindow", &EditorStore::openSettingsWindow},
-             {"openExportWindow", &EditorStore::openExportWindow}}) {
+    for (const auto& [name, step] :
+        std::initializer_list<std::pair<const char*, Step>>{{"newVideo", &EditorStore::newVideo},
+            {"openProject", &EditorStore::openProject}, {"saveProject", &EditorStore::saveProject},
+            {"saveAsSRT", &EditorStore::saveAsSRT}, {"loadSrtFromComputer", &EditorStore::loadSrtFromComputer},
+            {"openSettingsWindow", &EditorStore::openSettingsWindow},
+            {"openExportWindow", &EditorStore::openExportWindow}}) {
         addAction(name, [&s, step = step](const Json&) -> QCoro::Task<Json> {
             co_await (s.*step)();
             co_return Json();

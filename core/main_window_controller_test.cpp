@@ -23,15 +23,17 @@ class MainWindowControllerTest : public ::testing::Test {
 protected:
     FakeHostServices host;
     RecordingChannel channel;
-    MainWindowController controller{
-        host, {"", [] { return std::int64_t{1700000000000}; }, [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; }}};
+    MainWindowController controller{host,
+        {"", [] { return std::int64_t{1700000000000}; },
+            [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; }}};
 
     MainWindowControllerTest()
     {
         controller.attach(&channel);
-        controller.store().apply(std::move(Update()
-                                               .set(&EditorState::srtArray, std::vector<vantelo::formats::SubtitleLine>(8))
-                                               .set(&EditorState::mode, EditorMode::READY)));
+        controller.store().apply(
+            std::move(Update()
+                          .set(&EditorState::srtArray, std::vector<vantelo::formats::SubtitleLine>(8))
+                          .set(&EditorState::mode, EditorMode::READY)));
         channel.sent.clear();
     }
 
@@ -60,8 +62,8 @@ TEST_F(MainWindowControllerTest, Actions_TakeNamedArgumentsAndPublishPatches)
 {
     call("onClickRowOutline", {{"index", 2}});
     call("onClickRowOutline", {{"index", 5}, {"shift", true}});
-    EXPECT_EQ(channel.sent.back().second,
-              (Json{{"mode", "RANGE_SELECTED_NO_CLIP"}, {"endIndex", 5}, {"cursorIndex", 2}}));
+    EXPECT_EQ(
+        channel.sent.back().second, (Json{{"mode", "RANGE_SELECTED_NO_CLIP"}, {"endIndex", 5}, {"cursorIndex", 2}}));
     EXPECT_EQ(call("createClip"), Json());
     const Json clips = controller.state()["clips"];
     ASSERT_EQ(clips.size(), 1u);

@@ -33,7 +33,7 @@ public:
     /** The whole state, answered to the page's `connect`. */
     virtual Json state() const;
     /** Runs once the window exists and its channel is attached. */
-    virtual void start() {}
+    virtual void start() { }
 
     bool hasAction(const std::string& name) const;
     /** Runs an action; its failures travel as exceptions to the caller. */

@@ -7,12 +7,13 @@ using namespace vantelo::formats;
 TEST(AppConf, Defaults_AreTheVantoloFolderEnglishAndAuto)
 {
     EXPECT_EQ(appConfText(defaultAppConfig("C:\\Users\\u\\Videos\\")),
-              R"({"outputDir":"C:\\Users\\u\\Videos\\Vantelo","lang":"en","theme":"AUTO"})");
+        R"({"outputDir":"C:\\Users\\u\\Videos\\Vantelo","lang":"en","theme":"AUTO"})");
 }
 
 TEST(AppConf, FileText_LeavesTheKeyOutAndKeepsExtraMembersInOrder)
 {
-    const Json config = parseAppConf(R"({"outputDir":"/v/Vantelo","openAIKey":"sk-1","lang":"de","theme":"DARK","extra":[1]})");
+    const Json config
+        = parseAppConf(R"({"outputDir":"/v/Vantelo","openAIKey":"sk-1","lang":"de","theme":"DARK","extra":[1]})");
     EXPECT_EQ(appConfText(config), R"({"outputDir":"/v/Vantelo","lang":"de","theme":"DARK","extra":[1]})");
 }
 
@@ -21,9 +22,9 @@ TEST(AppConf, Merge_KeepsOrderAndAppendsNewMembers)
     const Json current = Json::parse(R"({"outputDir":"/v","lang":"en","theme":"AUTO","extra":1,"openAIKey":null})");
     const Json changes = Json::parse(R"({"openAIKey":"k","lang":"fr","theme":"DARK","added":true})");
     EXPECT_EQ(jsonText(mergedAppConfig(current, changes)),
-              R"({"outputDir":"/v","lang":"fr","theme":"DARK","extra":1,"openAIKey":"k","added":true})");
+        R"({"outputDir":"/v","lang":"fr","theme":"DARK","extra":1,"openAIKey":"k","added":true})");
     EXPECT_EQ(jsonText(mergedAppConfig(Json(), Json::parse(R"({"openAIKey":"","lang":"en","theme":"LIGHT"})"))),
-              R"({"openAIKey":"","lang":"en","theme":"LIGHT"})");
+        R"({"openAIKey":"","lang":"en","theme":"LIGHT"})");
 }
 
 TEST(AppConf, BadFiles_AreRefused)

@@ -8,33 +8,24 @@ Clip makeClip(std::string id, const std::vector<SubtitleLine>& lines, long long 
 {
     const SubtitleLine& firstLine = lines.at(static_cast<std::size_t>(first));
     const SubtitleLine& lastLine = lines.at(static_cast<std::size_t>(last));
-    return {std::move(id),       firstLine.text,       first, last, firstLine.startSeconds, lastLine.endSeconds,
-            (lastLine.endSeconds - firstLine.startSeconds) * 1000, std::nullopt};
+    return {std::move(id), firstLine.text, first, last, firstLine.startSeconds, lastLine.endSeconds,
+        (lastLine.endSeconds - firstLine.startSeconds) * 1000, std::nullopt};
 }
 
 Json toJson(const Clip& clip)
 {
-    return Json{{"id", clip.id},
-                {"text", clip.text},
-                {"startIndex", clip.startIndex},
-                {"endIndex", clip.endIndex},
-                {"start", clip.start},
-                {"end", clip.end},
-                {"duration", clip.duration},
-                {"title", clip.title ? Json(*clip.title) : Json()}};
+    return Json{{"id", clip.id}, {"text", clip.text}, {"startIndex", clip.startIndex}, {"endIndex", clip.endIndex},
+        {"start", clip.start}, {"end", clip.end}, {"duration", clip.duration},
+        {"title", clip.title ? Json(*clip.title) : Json()}};
 }
 
 Clip clipFromJson(const Json& value, const std::string& where)
 {
     using namespace detail;
-    Clip clip{textMember(value, "id", where),
-              textMember(value, "text", where),
-              integerMember(value, "startIndex", where),
-              integerMember(value, "endIndex", where),
-              numberMember(value, "start", where),
-              numberMember(value, "end", where),
-              numberMember(value, "duration", where),
-              std::nullopt};
+    Clip clip{textMember(value, "id", where), textMember(value, "text", where),
+        integerMember(value, "startIndex", where), integerMember(value, "endIndex", where),
+        numberMember(value, "start", where), numberMember(value, "end", where), numberMember(value, "duration", where),
+        std::nullopt};
     const auto title = value.find("title");
     if (title != value.end() && !title->is_null()) {
         if (!title->is_string())

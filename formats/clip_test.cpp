@@ -13,8 +13,8 @@ TEST(MakeClip, Range_TakesTimesAndTextFromItsEndLines)
     const Clip clip = makeClip("1700000000000", lines, 0, 1);
     EXPECT_EQ(clip, (Clip{"1700000000000", "first", 0, 1, 10.2, 12.345, 2145.0000000000014, std::nullopt}));
     EXPECT_EQ(jsonText(toJson(clip)),
-              R"({"id":"1700000000000","text":"first","startIndex":0,"endIndex":1,"start":10.2,"end":12.345,)"
-              R"("duration":2145.0000000000014,"title":null})");
+        R"({"id":"1700000000000","text":"first","startIndex":0,"endIndex":1,"start":10.2,"end":12.345,)"
+        R"("duration":2145.0000000000014,"title":null})");
 }
 
 TEST(ClipFromJson, Records_ReadBackAndBadMembersAreNamed)
@@ -28,11 +28,11 @@ TEST(ClipFromJson, Records_ReadBackAndBadMembersAreNamed)
     const std::vector<std::pair<std::string, std::string>> broken{
         {R"({"text":"t","startIndex":0,"endIndex":1,"start":0,"end":1,"duration":1})", "clips[3] has no id"},
         {R"({"id":"1","text":"t","startIndex":0.5,"endIndex":1,"start":0,"end":1,"duration":1})",
-         "clips[3].startIndex is not a whole number"},
+            "clips[3].startIndex is not a whole number"},
         {R"({"id":"1","text":"t","startIndex":0,"endIndex":1,"start":"0","end":1,"duration":1})",
-         "clips[3].start is not a number"},
+            "clips[3].start is not a number"},
         {R"({"id":"1","text":"t","startIndex":0,"endIndex":1,"start":0,"end":1,"duration":1,"title":5})",
-         "clips[3].title is not a text"},
+            "clips[3].title is not a text"},
         {R"([1])", "clips[3] is not an object"},
     };
     for (const auto& [json, message] : broken) {

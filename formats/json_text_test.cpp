@@ -10,15 +10,30 @@ TEST(NumberText, Doubles_AreWrittenAsJavaScriptWritesThem)
 {
     const std::vector<std::pair<double, std::string>> cases{
         // Whole values have no decimal point.
-        {5, "5"}, {0, "0"}, {-0.0, "0"}, {100000, "100000"}, {-42, "-42"},
+        {5, "5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {100000, "100000"},
+        {-42, "-42"},
         // Shortest round-trip digits, double tails included.
-        {12.5, "12.5"}, {83.456, "83.456"}, {2145.0000000000014, "2145.0000000000014"},
-        {3199.9999999999995, "3199.9999999999995"}, {0.1 + 0.2, "0.30000000000000004"},
+        {12.5, "12.5"},
+        {83.456, "83.456"},
+        {2145.0000000000014, "2145.0000000000014"},
+        {3199.9999999999995, "3199.9999999999995"},
+        {0.1 + 0.2, "0.30000000000000004"},
         // Plain decimal for 1e-7 <= |x| < 1e21, exponent form beyond.
-        {1e20, "100000000000000000000"}, {1e21, "1e+21"}, {1.5e21, "1.5e+21"}, {123456789e20, "1.23456789e+28"},
-        {0.000001, "0.000001"}, {1.5e-6, "0.0000015"}, {1e-7, "1e-7"}, {-2.5e-8, "-2.5e-8"},
-        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"}, {5e-324, "5e-324"},
-        {std::numeric_limits<double>::infinity(), "Infinity"}, {std::nan(""), "NaN"},
+        {1e20, "100000000000000000000"},
+        {1e21, "1e+21"},
+        {1.5e21, "1.5e+21"},
+        {123456789e20, "1.23456789e+28"},
+        {0.000001, "0.000001"},
+        {1.5e-6, "0.0000015"},
+        {1e-7, "1e-7"},
+        {-2.5e-8, "-2.5e-8"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {std::nan(""), "NaN"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(numberText(value), text) << text;
@@ -29,7 +44,7 @@ TEST(JsonText, Values_AreCompactWithMembersInOrder)
     const Json value = Json::parse(R"({"b":1,"a":[true,false,null,2.50,"x"],"c":{},"d":[],"e":-3})");
     EXPECT_EQ(jsonText(value), R"({"b":1,"a":[true,false,null,2.5,"x"],"c":{},"d":[],"e":-3})");
     EXPECT_EQ(jsonText(Json{{"duration", 2145.0000000000014}, {"start", 5.0}}),
-              R"({"duration":2145.0000000000014,"start":5})");
+        R"({"duration":2145.0000000000014,"start":5})");
     EXPECT_EQ(jsonText(Json(std::numeric_limits<double>::infinity())), "null");
     EXPECT_EQ(jsonText(Json(9007199254740993ULL)), "9007199254740992");
 }
@@ -43,7 +58,9 @@ TEST(JsonText, Strings_AreEscapedAsJsonRequiresWithNonAsciiAsItself)
         {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\x7f\""},
         {"Été ✓ 😀 \u2028", "\"Été ✓ 😀 \u2028\""},
         // Malformed UTF-8 is replaced, never thrown on.
-        {"a\xff" "b\xe2\x82", "\"a\uFFFDb\uFFFD\""},
+        {"a\xff"
+         "b\xe2\x82",
+            "\"a\uFFFDb\uFFFD\""},
         {"/path", R"("/path")"},
     };
     for (const auto& [text, literal] : cases)
@@ -53,26 +70,33 @@ TEST(JsonText, Strings_AreEscapedAsJsonRequiresWithNonAsciiAsItself)
 TEST(JsonTextIndented, Layout_MatchesJsonStringifyWithTwoSpaces)
 {
     const Json value = Json::parse(R"([{"a":"x","raw":{"s":1.5,"e":2}},{"a":"y","raw":{}},[]])");
-    EXPECT_EQ(jsonTextIndented(value, 2), "[\n"
-                                          "  {\n"
-                                          "    \"a\": \"x\",\n"
-                                          "    \"raw\": {\n"
-                                          "      \"s\": 1.5,\n"
-                                          "      \"e\": 2\n"
-                                          "    }\n"
-                                          "  },\n"
-                                          "  {\n"
-                                          "    \"a\": \"y\",\n"
-                                          "    \"raw\": {}\n"
-                                          "  },\n"
-                                          "  []\n"
-                                          "]");
+    EXPECT_EQ(jsonTextIndented(value, 2),
+        "[\n"
+        "  {\n"
+        "    \"a\": \"x\",\n"
+        "    \"raw\": {\n"
+        "      \"s\": 1.5,\n"
+        "      \"e\": 2\n"
+        "    }\n"
+        "  },\n"
+        "  {\n"
+        "    \"a\": \"y\",\n"
+        "    \"raw\": {}\n"
+        "  },\n"
+        "  []\n"
+        "]");
 }
 
 TEST(JsRound, Halves_RoundTowardsPositiveInfinity)
 {
     const std::vector<std::pair<double, double>> cases{
-        {0.5, 1}, {1.5, 2}, {2.5, 3}, {-0.5, 0}, {-1.5, -1}, {0.49999999999999994, 0}, {1004.9999999999999, 1005},
+        {0.5, 1},
+        {1.5, 2},
+        {2.5, 3},
+        {-0.5, 0},
+        {-1.5, -1},
+        {0.49999999999999994, 0},
+        {1004.9999999999999, 1005},
     };
     for (const auto& [value, rounded] : cases)
         EXPECT_EQ(jsRound(value), rounded) << value;

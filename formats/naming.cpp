@@ -60,7 +60,8 @@ PathParts splitPath(std::string_view path)
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return {"", std::string(name), std::string(path.substr(0, nameBegin))};
-    return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1)), std::string(path.substr(0, nameBegin))};
+    return {
+        std::string(name.substr(0, dot)), std::string(name.substr(dot + 1)), std::string(path.substr(0, nameBegin))};
 }
 
 std::string clipFileName(std::string_view videoFile, std::string_view videoExtension, const Clip& clip)

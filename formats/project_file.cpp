@@ -17,14 +17,11 @@ const Json& requiredList(const Json& document, const char* name)
 
 Json buildProjectDocument(const ProjectMetadata& metadata, const ProjectDocument& document)
 {
-    const Json os{{"type", metadata.os.type},
-                  {"arch", metadata.os.arch},
-                  {"version", metadata.os.version},
-                  {"platform", metadata.os.platform}};
+    const Json os{{"type", metadata.os.type}, {"arch", metadata.os.arch}, {"version", metadata.os.version},
+        {"platform", metadata.os.platform}};
     return Json{{"metadata", {{"appVersion", metadata.appVersion}, {"dateTime", metadata.dateTime}, {"os", os}}},
-                {"inputVideoPath", document.inputVideoPath},
-                {"srtArray", toJson(document.srtArray)},
-                {"clips", toJson(document.clips)}};
+        {"inputVideoPath", document.inputVideoPath}, {"srtArray", toJson(document.srtArray)},
+        {"clips", toJson(document.clips)}};
 }
 
 ProjectDocument readProjectDocument(const Json& document)
@@ -35,7 +32,7 @@ ProjectDocument readProjectDocument(const Json& document)
     const Json& lines = requiredList(document, "srtArray");
     const auto path = document.find("inputVideoPath");
     return {path != document.end() && path->is_string() ? path->get<std::string>() : std::string(),
-            subtitleLinesFromJson(lines, "srtArray"), clipsFromJson(clips, "clips")};
+        subtitleLinesFromJson(lines, "srtArray"), clipsFromJson(clips, "clips")};
 }
 
 } // namespace vantelo::formats

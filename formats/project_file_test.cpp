@@ -11,7 +11,8 @@ namespace {
 const ProjectMetadata kMetadata{"1.0.0", 1765771597123, {"Linux", "x86_64", "6.1.0", "linux"}};
 const ProjectDocument kDocument{
     "/v/talk.mp4",
-    {{"1", "00:00:01,000", 1, "00:00:02,000", 2, "Line \"one\"\nÉté"}, {"2", "00:00:02,000", 2, "00:00:03,500", 3.5, ""}},
+    {{"1", "00:00:01,000", 1, "00:00:02,000", 2, "Line \"one\"\nÉté"},
+        {"2", "00:00:02,000", 2, "00:00:03,500", 3.5, ""}},
     {{"1700000000000", "Line", 0, 1, 1, 3.5, 2500, std::nullopt}, {"1700000000001", "Line", 0, 1, 1, 3.5, 2500, "T"}},
 };
 
@@ -25,8 +26,8 @@ std::string refusal(const std::string& json)
 TEST(BuildProjectDocument, Document_HasItsMembersInOrder)
 {
     EXPECT_EQ(jsonText(buildProjectDocument(kMetadata, {"/v/a.mp4", {}, {}})),
-              R"({"metadata":{"appVersion":"1.0.0","dateTime":1765771597123,"os":{"type":"Linux","arch":"x86_64",)"
-              R"("version":"6.1.0","platform":"linux"}},"inputVideoPath":"/v/a.mp4","srtArray":[],"clips":[]})");
+        R"({"metadata":{"appVersion":"1.0.0","dateTime":1765771597123,"os":{"type":"Linux","arch":"x86_64",)"
+        R"("version":"6.1.0","platform":"linux"}},"inputVideoPath":"/v/a.mp4","srtArray":[],"clips":[]})");
 }
 
 TEST(ReadProjectDocument, BuiltDocument_ReadsBack)

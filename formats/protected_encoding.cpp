@@ -32,7 +32,7 @@ KeyAndIv deriveKey(std::string_view passphrase, std::string_view salt)
 {
     KeyAndIv derived;
     EVP_BytesToKey(EVP_aes_256_cbc(), EVP_md5(), bytesOf(salt), bytesOf(passphrase),
-                   static_cast<int>(passphrase.size()), 1, derived.key.data(), derived.iv.data());
+        static_cast<int>(passphrase.size()), 1, derived.key.data(), derived.iv.data());
     return derived;
 }
 
@@ -45,8 +45,8 @@ std::optional<std::string> crypt(std::string_view input, const KeyAndIv& keyAndI
     int finalWritten = 0;
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     const bool ok = context
-        && EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, keyAndIv.key.data(), keyAndIv.iv.data(),
-                             encrypt ? 1 : 0)
+        && EVP_CipherInit_ex(
+            context.get(), EVP_aes_256_cbc(), nullptr, keyAndIv.key.data(), keyAndIv.iv.data(), encrypt ? 1 : 0)
         && EVP_CipherUpdate(context.get(), out, &written, bytesOf(input), static_cast<int>(input.size()))
         && EVP_CipherFinal_ex(context.get(), out + written, &finalWritten);
     if (!ok)
@@ -58,8 +58,8 @@ std::optional<std::string> crypt(std::string_view input, const KeyAndIv& keyAndI
 std::string base64Encode(std::string_view bytes)
 {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytesOf(bytes),
-                                     static_cast<int>(bytes.size()));
+    const int size = EVP_EncodeBlock(
+        reinterpret_cast<unsigned char*>(text.data()), bytesOf(bytes), static_cast<int>(bytes.size()));
     text.resize(static_cast<std::size_t>(size));
     return text;
 }
@@ -124,8 +124,8 @@ Json decodeProtected(std::string_view bytes, std::string_view passphrase)
     if (data.size() < kMagic.size() + kSaltSize || !data.starts_with(kMagic))
         throw std::invalid_argument("The file is not a project file: it has no \"Salted__\" header");
     const std::string_view salt = std::string_view(data).substr(kMagic.size(), kSaltSize);
-    const auto plaintext = crypt(std::string_view(data).substr(kMagic.size() + kSaltSize),
-                                 deriveKey(passphrase, salt), false);
+    const auto plaintext
+        = crypt(std::string_view(data).substr(kMagic.size() + kSaltSize), deriveKey(passphrase, salt), false);
     if (!plaintext || !isValidUtf8(*plaintext))
         throw std::invalid_argument(
             "The project file cannot be decrypted: it was written with another passphrase or is damaged");

@@ -12,8 +12,9 @@ using namespace vantelo::formats;
 namespace {
 
 constexpr std::string_view kPassphrase = "QUITE_PLAIN_WORD9?";
-const Json kDocument = Json::parse(R"({"metadata":{"appVersion":"1.0.0"},"inputVideoPath":"C:\\v\\Été.mp4",)"
-                                   R"("srtArray":[{"text":"quote \" line\nbreak 😀"}],"clips":[],"duration":2145.0000000000014})");
+const Json kDocument
+    = Json::parse(R"({"metadata":{"appVersion":"1.0.0"},"inputVideoPath":"C:\\v\\Été.mp4",)"
+                  R"("srtArray":[{"text":"quote \" line\nbreak 😀"}],"clips":[],"duration":2145.0000000000014})");
 
 std::string base64(std::string_view bytes)
 {
@@ -58,8 +59,8 @@ public:
         const auto in = m_folder / "in";
         const auto out = m_folder / "out";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string command = "openssl enc -aes-256-cbc -md md5 -a -A " + options + " -pass 'pass:"
-            + std::string(kPassphrase) + "' -in '" + in.string() + "' -out '" + out.string() + "'";
+        const std::string command = "openssl enc -aes-256-cbc -md md5 -a -A " + options
+            + " -pass 'pass:" + std::string(kPassphrase) + "' -in '" + in.string() + "' -out '" + out.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ostringstream bytes;
         bytes << std::ifstream(out, std::ios::binary).rdbuf();
@@ -78,7 +79,7 @@ TEST(ProtectedEncoding, Value_RoundTripsWithAFreshSaltEachTime)
     const std::string second = encodeProtected(kDocument, kPassphrase);
     EXPECT_NE(first, second);
     EXPECT_EQ(first.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-              std::string::npos);
+        std::string::npos);
     EXPECT_EQ(decodeProtected(first, kPassphrase), kDocument);
     EXPECT_EQ(decodeProtected(second, kPassphrase), kDocument);
 }
@@ -107,9 +108,9 @@ TEST(DecodeProtected, BadFiles_AreRefusedWithClearMessages)
     EXPECT_EQ(expectRefusal(wrongMagic), "The file is not a project file: it has no \"Salted__\" header");
     EXPECT_EQ(expectRefusal("{\"clips\":[]}"), "The file is not a project file: it is not Base64 text");
     EXPECT_EQ(expectRefusal(good, "another passphrase"),
-              "The project file cannot be decrypted: it was written with another passphrase or is damaged");
+        "The project file cannot be decrypted: it was written with another passphrase or is damaged");
     EXPECT_EQ(expectRefusal(damaged),
-              "The project file cannot be decrypted: it was written with another passphrase or is damaged");
+        "The project file cannot be decrypted: it was written with another passphrase or is damaged");
 }
 
 TEST(DecodeProtected, NonJsonPlaintext_IsRefused)
@@ -117,6 +118,6 @@ TEST(DecodeProtected, NonJsonPlaintext_IsRefused)
     OpensslCommand openssl;
     EXPECT_EQ(expectRefusal(openssl.run("not json at all", "-salt")), "The project file does not hold a JSON document");
     EXPECT_EQ(expectRefusal(openssl.run("\"caf\xe9\"", "-salt")),
-              "The project file cannot be decrypted: it was written with another passphrase or is damaged");
+        "The project file cannot be decrypted: it was written with another passphrase or is damaged");
     EXPECT_EQ(decodeProtected(openssl.run("[1,\"x\"]", "-salt"), kPassphrase), Json::parse("[1,\"x\"]"));
 }

@@ -29,17 +29,12 @@ std::string twoDigits(int value)
 
 ReportFields reportFields(const Clip& clip, std::string_view videoFile, std::string_view videoExtension)
 {
-    return {clipFileName(videoFile, videoExtension, clip),
-            formatClock(clip.start),
-            formatClock(clip.end),
-            durationText(clip.duration),
-            clip.start,
-            clip.end,
-            clip.duration};
+    return {clipFileName(videoFile, videoExtension, clip), formatClock(clip.start), formatClock(clip.end),
+        durationText(clip.duration), clip.start, clip.end, clip.duration};
 }
 
-std::string buildTextReport(const std::vector<Clip>& clips, std::string_view videoFile,
-                            std::string_view videoExtension, std::string_view videoPath, std::string_view generated)
+std::string buildTextReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension,
+    std::string_view videoPath, std::string_view generated)
 {
     std::string text = "Vantelo Export Utility\n";
     text += "Generated: " + std::string(generated) + "\n";
@@ -62,12 +57,9 @@ std::string buildJsonReport(const std::vector<Clip>& clips, std::string_view vid
     Json report = Json::array();
     for (const auto& clip : clips) {
         const ReportFields fields = reportFields(clip, videoFile, videoExtension);
-        report.push_back(Json{{"title", fields.title},
-                              {"content", clip.text},
-                              {"start", fields.start},
-                              {"end", fields.end},
-                              {"duration", fields.duration},
-                              {"raw", {{"start", fields.rawStart}, {"end", fields.rawEnd}, {"duration", fields.rawDuration}}}});
+        report.push_back(Json{{"title", fields.title}, {"content", clip.text}, {"start", fields.start},
+            {"end", fields.end}, {"duration", fields.duration},
+            {"raw", {{"start", fields.rawStart}, {"end", fields.rawEnd}, {"duration", fields.rawDuration}}}});
     }
     return jsonTextIndented(report, 2);
 }
@@ -77,14 +69,8 @@ std::string buildCsvReport(const std::vector<Clip>& clips, std::string_view vide
     std::string csv = "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION";
     for (const auto& clip : clips) {
         const ReportFields fields = reportFields(clip, videoFile, videoExtension);
-        const std::vector<std::string> values{fields.title,
-                                              clip.text,
-                                              fields.start,
-                                              fields.end,
-                                              fields.duration,
-                                              numberText(fields.rawStart),
-                                              numberText(fields.rawEnd),
-                                              numberText(fields.rawDuration)};
+        const std::vector<std::string> values{fields.title, clip.text, fields.start, fields.end, fields.duration,
+            numberText(fields.rawStart), numberText(fields.rawEnd), numberText(fields.rawDuration)};
         csv += "\n";
         for (std::size_t i = 0; i < values.size(); ++i)
             csv += (i ? "," : "") + csvValue(values[i]);
@@ -96,8 +82,8 @@ std::string usNumericDateTime(const std::tm& local)
 {
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/"
-        + std::to_string(local.tm_year + 1900) + " " + std::to_string(hour12) + ":" + twoDigits(local.tm_min)
-        + ":" + twoDigits(local.tm_sec) + (local.tm_hour < 12 ? " AM" : " PM");
+        + std::to_string(local.tm_year + 1900) + " " + std::to_string(hour12) + ":" + twoDigits(local.tm_min) + ":"
+        + twoDigits(local.tm_sec) + (local.tm_hour < 12 ? " AM" : " PM");
 }
 
 } // namespace vantelo::formats

@@ -28,11 +28,12 @@ ReportFields reportFields(const Clip& clip, std::string_view videoFile, std::str
  * The plain-text report; `generated` is the local date and time as the user's locale writes them
  * (see usNumericDateTime). The text ends with the last "Duration: " line.
  */
-std::string buildTextReport(const std::vector<Clip>& clips, std::string_view videoFile,
-                            std::string_view videoExtension, std::string_view videoPath, std::string_view generated);
+std::string buildTextReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension,
+    std::string_view videoPath, std::string_view generated);
 
 /** A JSON array laid out with two-space indentation. */
-std::string buildJsonReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension);
+std::string buildJsonReport(
+    const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension);
 
 /** A header line and one line per clip, LF-separated, quoted only where needed. */
 std::string buildCsvReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension);

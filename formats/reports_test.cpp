@@ -14,17 +14,18 @@ const Clip kTricky{"2", "Say \"hi\", then\nleave", 2, 6, 10.2, 12.345, 2145.0000
 TEST(BuildTextReport, OneClip_HasElevenLinesAndNoFinalBreak)
 {
     const std::string report = buildTextReport({kPlain}, "talk", "mp4", "/v/talk.mp4", "12/15/2026 4:06:37 AM");
-    EXPECT_EQ(report, "Vantelo Export Utility\n"
-                      "Generated: 12/15/2026 4:06:37 AM\n"
-                      "Video: /v/talk.mp4\n"
-                      "--------------------------------------------\n"
-                      "\n"
-                      "#1\n"
-                      "Title: talk_1_2.mp4\n"
-                      "Content: Hello world\n"
-                      "Start: 00:00:01:004\n"
-                      "End: 00:00:04:200\n"
-                      "Duration: 3 sec");
+    EXPECT_EQ(report,
+        "Vantelo Export Utility\n"
+        "Generated: 12/15/2026 4:06:37 AM\n"
+        "Video: /v/talk.mp4\n"
+        "--------------------------------------------\n"
+        "\n"
+        "#1\n"
+        "Title: talk_1_2.mp4\n"
+        "Content: Hello world\n"
+        "Start: 00:00:01:004\n"
+        "End: 00:00:04:200\n"
+        "Duration: 3 sec");
 }
 
 TEST(BuildTextReport, SeveralClips_AreNumberedInOrder)
@@ -37,20 +38,20 @@ TEST(BuildTextReport, SeveralClips_AreNumberedInOrder)
 TEST(BuildJsonReport, Clips_AreLaidOutWithTwoSpaces)
 {
     EXPECT_EQ(buildJsonReport({kTricky}, "talk", "mp4"),
-              "[\n"
-              "  {\n"
-              "    \"title\": \"my_clip_.mp4\",\n"
-              "    \"content\": \"Say \\\"hi\\\", then\\nleave\",\n"
-              "    \"start\": \"00:00:10:199\",\n"
-              "    \"end\": \"00:00:12:345\",\n"
-              "    \"duration\": \"2 sec\",\n"
-              "    \"raw\": {\n"
-              "      \"start\": 10.2,\n"
-              "      \"end\": 12.345,\n"
-              "      \"duration\": 2145.0000000000014\n"
-              "    }\n"
-              "  }\n"
-              "]");
+        "[\n"
+        "  {\n"
+        "    \"title\": \"my_clip_.mp4\",\n"
+        "    \"content\": \"Say \\\"hi\\\", then\\nleave\",\n"
+        "    \"start\": \"00:00:10:199\",\n"
+        "    \"end\": \"00:00:12:345\",\n"
+        "    \"duration\": \"2 sec\",\n"
+        "    \"raw\": {\n"
+        "      \"start\": 10.2,\n"
+        "      \"end\": 12.345,\n"
+        "      \"duration\": 2145.0000000000014\n"
+        "    }\n"
+        "  }\n"
+        "]");
 }
 
 TEST(BuildCsvReport, Values_AreQuotedOnlyWhereNeeded)
@@ -60,10 +61,10 @@ TEST(BuildCsvReport, Values_AreQuotedOnlyWhereNeeded)
     Clip carriage = kPlain;
     carriage.text = "a\rb";
     EXPECT_EQ(buildCsvReport({kTricky, empty, carriage}, "talk", "mp4"),
-              "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION\n"
-              "my_clip_.mp4,\"Say \"\"hi\"\", then\nleave\",00:00:10:199,00:00:12:345,2 sec,10.2,12.345,2145.0000000000014\n"
-              "talk_1_2.mp4,,00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005\n"
-              "talk_1_2.mp4,\"a\rb\",00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005");
+        "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION\n"
+        "my_clip_.mp4,\"Say \"\"hi\"\", then\nleave\",00:00:10:199,00:00:12:345,2 sec,10.2,12.345,2145.0000000000014\n"
+        "talk_1_2.mp4,,00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005\n"
+        "talk_1_2.mp4,\"a\rb\",00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005");
 }
 
 TEST(UsNumericDateTime, Times_UseTwelveHourClock)

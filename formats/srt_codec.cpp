@@ -67,8 +67,7 @@ std::optional<Header> headerAt(std::string_view text, std::size_t from, std::siz
     if (!finishEnd)
         return std::nullopt;
     return Header{indexBegin, *finishEnd, text.substr(indexBegin, lineFeed - indexBegin),
-                  text.substr(lineFeed + 1, *startEnd - lineFeed - 1),
-                  text.substr(*startEnd + 5, *finishEnd - *startEnd - 5)};
+        text.substr(lineFeed + 1, *startEnd - lineFeed - 1), text.substr(*startEnd + 5, *finishEnd - *startEnd - 5)};
 }
 
 /** Every header, searched left to right; the search resumes where the last header ended. */
@@ -153,9 +152,8 @@ std::string correctFormat(std::string_view timestamp)
     const std::string_view clock = parts[0];
     const std::string_view fraction = parts.size() > 1 ? parts[1] : std::string_view();
     const auto fields = split(clock, ':');
-    const auto field = [&](std::size_t i) {
-        return fixed_str_digit(2, i < fields.size() ? fields[i] : std::string_view(), false);
-    };
+    const auto field
+        = [&](std::size_t i) { return fixed_str_digit(2, i < fields.size() ? fields[i] : std::string_view(), false); };
     return field(0) + ":" + field(1) + ":" + field(2) + "," + fixed_str_digit(3, fraction, true);
 }
 

@@ -6,8 +6,8 @@ using namespace vantelo::formats;
 
 namespace {
 
-SubtitleLine line(std::string id, std::string start, double startSeconds, std::string end, double endSeconds,
-                  std::string text)
+SubtitleLine line(
+    std::string id, std::string start, double startSeconds, std::string end, double endSeconds, std::string text)
 {
     return {std::move(id), std::move(start), startSeconds, std::move(end), endSeconds, std::move(text)};
 }
@@ -27,43 +27,49 @@ TEST(FromSrt, Texts_ParseToTheirLines)
     const std::vector<Case> cases{
         {"empty text", "", {}},
         {"no header", "just some words\nand more", {}},
-        {"LF line ends", "1\n00:00:01,000 --> 00:00:02,500\nHello there\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\nlines\n",
-         {kFirst, kSecond}},
+        {"LF line ends",
+            "1\n00:00:01,000 --> 00:00:02,500\nHello there\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo\nlines\n",
+            {kFirst, kSecond}},
         {"CR LF line ends",
-         "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\nlines\r\n",
-         {kFirst, kSecond}},
+            "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r\n\r\n2\r\n00:00:03,000 --> "
+            "00:00:04,000\r\nTwo\r\nlines\r\n",
+            {kFirst, kSecond}},
         {"bare CR line ends", "1\r00:00:01,000 --> 00:00:02,500\rHello there\r\r", {}},
         {"byte-order mark and title before the first header",
-         "\xEF\xBB\xBFMy subtitles\n\n1\n00:00:01,000 --> 00:00:02,500\nHello there\n", {kFirst}},
+            "\xEF\xBB\xBFMy subtitles\n\n1\n00:00:01,000 --> 00:00:02,500\nHello there\n", {kFirst}},
         {"no blank line between entries",
-         "1\n00:00:01,000 --> 00:00:02,500\nHello there\n2\n00:00:03,000 --> 00:00:04,000\nTwo\nlines", {kFirst, kSecond}},
+            "1\n00:00:01,000 --> 00:00:02,500\nHello there\n2\n00:00:03,000 --> 00:00:04,000\nTwo\nlines",
+            {kFirst, kSecond}},
         {"entry without text", "1\n00:00:01,000 --> 00:00:02,500\n\n\n",
-         {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "")}},
+            {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "")}},
         {"index with a trailing space is absorbed",
-         "1\n00:00:01,000 --> 00:00:02,500\nHello there\n\n2 \n00:00:03,000 --> 00:00:04,000\nTwo\n",
-         {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there\n\n2 \n00:00:03,000 --> 00:00:04,000\nTwo")}},
+            "1\n00:00:01,000 --> 00:00:02,500\nHello there\n\n2 \n00:00:03,000 --> 00:00:04,000\nTwo\n",
+            {line(
+                "1", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there\n\n2 \n00:00:03,000 --> 00:00:04,000\nTwo")}},
         {"short fields are normalised", "7\n0:00:01,5 --> 0:00:02,25\nx\n",
-         {line("7", "00:00:01,500", 1.5, "00:00:02,250", 2.25, "x")}},
+            {line("7", "00:00:01,500", 1.5, "00:00:02,250", 2.25, "x")}},
         {"dot form", "1\n1:02:03.4 --> 1:02:04.45\nDot\n",
-         {line("1", "01:02:03,400", 3723.4, "01:02:04,450", 3724.45, "Dot")}},
+            {line("1", "01:02:03,400", 3723.4, "01:02:04,450", 3724.45, "Dot")}},
         {"three-digit hours are no header", "1\n100:00:01,000 --> 100:00:02,000\nx\n", {}},
         {"four-digit start fraction is no header", "1\n00:00:01,0000 --> 00:00:02,000\nx\n", {}},
         {"four-digit end fraction starts the text", "1\n00:00:01,000 --> 00:00:02,0004 extra\nx\n",
-         {line("1", "00:00:01,000", 1, "00:00:02,000", 2, "4 extra\nx")}},
+            {line("1", "00:00:01,000", 1, "00:00:02,000", 2, "4 extra\nx")}},
         {"position hints become the first text line", "1\n00:00:01,000 --> 00:00:02,500 X1:10 Y1:20\nHello\n",
-         {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "X1:10 Y1:20\nHello")}},
+            {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "X1:10 Y1:20\nHello")}},
         {"index kept as written", "007\n00:00:01,000 --> 00:00:02,500\nHello there\n",
-         {line("007", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there")}},
+            {line("007", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there")}},
         {"header found mid-line", "noise 12\n00:00:01,000 --> 00:00:02,500\nHello there\n",
-         {line("12", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there")}},
+            {line("12", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there")}},
         {"mixed forms keep only comma headers",
-         "1\n00:00:01,000 --> 00:00:02,500\nHello there\n\n2\n00:00:03.000 --> 00:00:04.000\nDotted\n",
-         {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "Hello there\n\n2\n00:00:03.000 --> 00:00:04.000\nDotted")}},
-        {"the next header may not reuse digits of an end time", "1\n00:00:01,000 --> 00:00:02,0001\n00:00:03,000 --> 00:00:04,000\nB",
-         {line("1", "00:00:01,000", 1, "00:00:02,000", 2, ""),
-          line("1", "00:00:03,000", 3, "00:00:04,000", 4, "B")}},
+            "1\n00:00:01,000 --> 00:00:02,500\nHello there\n\n2\n00:00:03.000 --> 00:00:04.000\nDotted\n",
+            {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5,
+                "Hello there\n\n2\n00:00:03.000 --> 00:00:04.000\nDotted")}},
+        {"the next header may not reuse digits of an end time",
+            "1\n00:00:01,000 --> 00:00:02,0001\n00:00:03,000 --> 00:00:04,000\nB",
+            {line("1", "00:00:01,000", 1, "00:00:02,000", 2, ""),
+                line("1", "00:00:03,000", 3, "00:00:04,000", 4, "B")}},
         {"inner white space of the text kept, ends trimmed", "1\n00:00:01,000 --> 00:00:02,500\n  a \n b\u3000\n\n",
-         {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "a \n b")}},
+            {line("1", "00:00:01,000", 1, "00:00:02,500", 2.5, "a \n b")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fromSrt(c.text), c.lines) << c.name;
@@ -72,8 +78,11 @@ TEST(FromSrt, Texts_ParseToTheirLines)
 TEST(CorrectFormat, Times_AreNormalised)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"0:00:01,5", "00:00:01,500"}, {"0:00:02,25", "00:00:02,250"}, {"1:02:03.4", "01:02:03,400"},
-        {"12:34:56,789", "12:34:56,789"}, {"1:2:3,45", "01:02:03,450"},
+        {"0:00:01,5", "00:00:01,500"},
+        {"0:00:02,25", "00:00:02,250"},
+        {"1:02:03.4", "01:02:03,400"},
+        {"12:34:56,789", "12:34:56,789"},
+        {"1:2:3,45", "01:02:03,450"},
     };
     for (const auto& [raw, normalised] : cases)
         EXPECT_EQ(correctFormat(raw), normalised) << raw;
@@ -92,8 +101,13 @@ TEST(FixedStrDigit, DigitStrings_FitTheWidth)
 TEST(TimestampToSeconds, NormalisedTimes_RoundToTheMillisecond)
 {
     const std::vector<std::pair<std::string, double>> cases{
-        {"00:00:01,500", 1.5}, {"01:02:03,400", 3723.4}, {"00:00:00,000", 0}, {"00:01:23,456", 83.456},
-        {"99:59:59,999", 359999.999}, {"00:00:10,200", 10.2}, {"00:00:12,345", 12.345},
+        {"00:00:01,500", 1.5},
+        {"01:02:03,400", 3723.4},
+        {"00:00:00,000", 0},
+        {"00:01:23,456", 83.456},
+        {"99:59:59,999", 359999.999},
+        {"00:00:10,200", 10.2},
+        {"00:00:12,345", 12.345},
     };
     for (const auto& [time, seconds] : cases)
         EXPECT_EQ(timestampToSeconds(time), seconds) << time;
@@ -103,13 +117,14 @@ TEST(ToSrt, Lines_AreWrittenWithCrLfAndABlankLineAfterEach)
 {
     EXPECT_EQ(toSrt({}), "");
     EXPECT_EQ(toSrt({kFirst, line("2", "00:00:03,000", 3, "00:00:04,000", 4, "a\nb\nc")}),
-              "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r\n\r\n"
-              "2\r\n00:00:03,000 --> 00:00:04,000\r\na\r\nb\r\nc\r\n\r\n");
+        "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there\r\n\r\n"
+        "2\r\n00:00:03,000 --> 00:00:04,000\r\na\r\nb\r\nc\r\n\r\n");
 }
 
 TEST(ToSrt, ParsedLines_ReadBackUnchanged)
 {
-    const auto lines = fromSrt("\xEF\xBB\xBF" "3\n0:00:01.5 --> 0:00:02.25\n  Été \n\n9\n0:00:03.000 --> 0:00:04.000\na\nb\n");
+    const auto lines = fromSrt("\xEF\xBB\xBF"
+                               "3\n0:00:01.5 --> 0:00:02.25\n  Été \n\n9\n0:00:03.000 --> 0:00:04.000\na\nb\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(fromSrt(toSrt(lines)), lines);
 }

@@ -6,16 +6,16 @@ namespace vantelo::formats {
 
 Json toJson(const SubtitleLine& line)
 {
-    return Json{{"id", line.id},           {"startTime", line.startTime}, {"startSeconds", line.startSeconds},
-                {"endTime", line.endTime}, {"endSeconds", line.endSeconds}, {"text", line.text}};
+    return Json{{"id", line.id}, {"startTime", line.startTime}, {"startSeconds", line.startSeconds},
+        {"endTime", line.endTime}, {"endSeconds", line.endSeconds}, {"text", line.text}};
 }
 
 SubtitleLine subtitleLineFromJson(const Json& value, const std::string& where)
 {
     using namespace detail;
-    return {textMember(value, "id", where),         textMember(value, "startTime", where),
-            numberMember(value, "startSeconds", where), textMember(value, "endTime", where),
-            numberMember(value, "endSeconds", where),   textMember(value, "text", where)};
+    return {textMember(value, "id", where), textMember(value, "startTime", where),
+        numberMember(value, "startSeconds", where), textMember(value, "endTime", where),
+        numberMember(value, "endSeconds", where), textMember(value, "text", where)};
 }
 
 Json toJson(const std::vector<SubtitleLine>& lines)

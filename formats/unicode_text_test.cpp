@@ -27,7 +27,9 @@ TEST(ToValidUtf8, MalformedSequences_BecomeOneReplacementEach)
         {"valid ✓", "valid ✓"},
         {"\xff", "\uFFFD"},
         // A truncated sequence is one maximal subpart; an overlong lead is an error by itself.
-        {"\xe2\x82" "a", "\uFFFDa"},
+        {"\xe2\x82"
+         "a",
+            "\uFFFDa"},
         {"\xc0\xaf", "\uFFFD\uFFFD"},
         // Surrogates encoded in UTF-8 are malformed.
         {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},

@@ -30,8 +30,8 @@ std::string sha256Hex(const std::string& text)
 }
 
 /** Runs a tool that writes `output`; a failed run removes what it left, so the cache never holds it. */
-QCoro::Task<> runWritingTool(services::HostServices& host, std::string tool, std::vector<std::string> args,
-                             std::string output)
+QCoro::Task<> runWritingTool(
+    services::HostServices& host, std::string tool, std::vector<std::string> args, std::string output)
 {
     co_await host.createFolder(host.cacheFolder(), BaseFolder::None, true);
     const services::RunResult result = co_await host.runCommand(tool, args, true);
@@ -52,8 +52,8 @@ std::vector<std::string> seekedInput(const std::string& start, const std::string
     return {"-ss", start, "-to", end, "-i", video};
 }
 
-std::vector<std::string> previewArguments(const std::string& video, const std::string& output, const std::string& start,
-                                          const std::string& end)
+std::vector<std::string> previewArguments(
+    const std::string& video, const std::string& output, const std::string& start, const std::string& end)
 {
     auto args = seekedInput(start, end, video);
     for (const char* fixed : {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"})
@@ -64,8 +64,8 @@ std::vector<std::string> previewArguments(const std::string& video, const std::s
 
 } // namespace
 
-std::string cacheFilePath(const services::HostServices& host, const std::string& videoPath,
-                          const std::optional<std::string>& extension)
+std::string cacheFilePath(
+    const services::HostServices& host, const std::string& videoPath, const std::optional<std::string>& extension)
 {
     if (videoPath.empty())
         throw services::AppError("Video path cannot be empty!");
@@ -83,26 +83,28 @@ std::string joinedLines(const std::vector<std::string>& lines)
 
 QCoro::Task<> extractAudio(services::HostServices& host, std::string video, std::string output)
 {
-    std::vector<std::string> args{"-i", video, "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", output};
+    std::vector<std::string> args{
+        "-i", video, "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", output};
     co_await runWritingTool(host, kExtractTool, std::move(args), output);
 }
 
-QCoro::Task<> renderLineAudio(services::HostServices& host, std::string video, std::string output,
-                              formats::SubtitleLine line)
+QCoro::Task<> renderLineAudio(
+    services::HostServices& host, std::string video, std::string output, formats::SubtitleLine line)
 {
-    auto args = previewArguments(video, output, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
+    auto args
+        = previewArguments(video, output, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
     co_await runWritingTool(host, kPreviewTool, std::move(args), output);
 }
 
-QCoro::Task<> renderClipAudio(services::HostServices& host, std::string video, std::string output, std::string start,
-                              std::string end)
+QCoro::Task<> renderClipAudio(
+    services::HostServices& host, std::string video, std::string output, std::string start, std::string end)
 {
     auto args = previewArguments(video, output, start, end);
     co_await runWritingTool(host, kPreviewTool, std::move(args), output);
 }
 
-QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
-                                         std::string output)
+QCoro::Task<services::RunResult> cutClip(
+    services::HostServices& host, std::string video, double start, double end, std::string output)
 {
     auto args = seekedInput(formats::numberText(start), formats::numberText(end), video);
     for (const char* fixed : {"-c:a", "copy", "-y"})
@@ -111,8 +113,8 @@ QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::stri
     co_return co_await host.runCommand(kCutTool, std::move(args), true);
 }
 
-QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
-                                   formats::SubtitleLine line)
+QCoro::Task<std::string> lineAudio(
+    services::HostServices& host, std::string video, long long row, formats::SubtitleLine line)
 {
     const std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
     if (!co_await host.exists(path))

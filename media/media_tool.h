@@ -14,7 +14,7 @@ namespace vantelo::media {
 
 /** The cache base path of a video (the cache folder plus the SHA-256 of the path), plus "." + extension. */
 std::string cacheFilePath(const services::HostServices& host, const std::string& videoPath,
-                          const std::optional<std::string>& extension = std::nullopt);
+    const std::optional<std::string>& extension = std::nullopt);
 
 /** A run's output lines joined by "\n", without a final line break. */
 std::string joinedLines(const std::vector<std::string>& lines);
@@ -22,18 +22,18 @@ std::string joinedLines(const std::vector<std::string>& lines);
 /** The whole soundtrack as MP3 at 64 kbit/s. Fails with the tool's error text; no partial file is left. */
 QCoro::Task<> extractAudio(services::HostServices& host, std::string video, std::string output);
 /** One line's stretch of audio as MP3. */
-QCoro::Task<> renderLineAudio(services::HostServices& host, std::string video, std::string output,
-                              formats::SubtitleLine line);
+QCoro::Task<> renderLineAudio(
+    services::HostServices& host, std::string video, std::string output, formats::SubtitleLine line);
 /** A stretch of audio given as seconds texts, as MP3. */
-QCoro::Task<> renderClipAudio(services::HostServices& host, std::string video, std::string output,
-                              std::string start, std::string end);
+QCoro::Task<> renderClipAudio(
+    services::HostServices& host, std::string video, std::string output, std::string start, std::string end);
 /** Cuts the stretch of video and sound; the caller judges the result. */
-QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
-                                         std::string output);
+QCoro::Task<services::RunResult> cutClip(
+    services::HostServices& host, std::string video, double start, double end, std::string output);
 
 /** The cached audio of a line, made when it is missing; answers its path. */
-QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
-                                   formats::SubtitleLine line);
+QCoro::Task<std::string> lineAudio(
+    services::HostServices& host, std::string video, long long row, formats::SubtitleLine line);
 /** The cached audio of a clip, made when it is missing; answers its path. */
 QCoro::Task<std::string> clipAudio(services::HostServices& host, std::string video, formats::Clip clip);
 

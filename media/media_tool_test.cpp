@@ -51,12 +51,18 @@ TEST(MediaTool, Invocations_PassTheirArgumentListsUnderTheirToolNames)
     ASSERT_EQ(host.runs.size(), 4u);
     using Args = std::vector<std::string>;
     EXPECT_EQ(host.runs[0].name, "../bin//ffmpeg");
-    EXPECT_EQ(host.runs[0].args, (Args{"-i", "/v/a.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"}));
+    EXPECT_EQ(host.runs[0].args,
+        (Args{"-i", "/v/a.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"}));
     EXPECT_EQ(host.runs[1].name, ".././bin/ffmpeg");
-    EXPECT_EQ(host.runs[1].args, (Args{"-ss", "83.456", "-to", "90", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y", "/c/k_0.mp3"}));
-    EXPECT_EQ(host.runs[2].args, (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y", "/c/k_clip_1.mp3"}));
+    EXPECT_EQ(host.runs[1].args,
+        (Args{"-ss", "83.456", "-to", "90", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
+            "/c/k_0.mp3"}));
+    EXPECT_EQ(host.runs[2].args,
+        (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
+            "/c/k_clip_1.mp3"}));
     EXPECT_EQ(host.runs[3].name, "../bin/ffmpeg");
-    EXPECT_EQ(host.runs[3].args, (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-c:a", "copy", "-y", "/out/a_1_2.mp4"}));
+    EXPECT_EQ(
+        host.runs[3].args, (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-c:a", "copy", "-y", "/out/a_1_2.mp4"}));
     for (const auto& run : host.runs)
         EXPECT_TRUE(run.localTool);
     EXPECT_TRUE(host.folders.contains(host.cache)) << "the cache folder is made before the tool writes into it";
@@ -75,7 +81,8 @@ TEST(MediaTool, CachedAudio_IsMadeOnceAndTheToolIsNotStartedForAHit)
     EXPECT_EQ(first, media::cacheFilePath(host, "/v/a.mp4") + "_0.mp3");
     EXPECT_EQ(again, first);
     const formats::Clip clip{"1700000000000", "", 0, 1, 1, 2.5, 1500, std::nullopt};
-    EXPECT_EQ(runTask(media::clipAudio(host, "/v/a.mp4", clip)), media::cacheFilePath(host, "/v/a.mp4") + "_clip_1700000000000.mp3");
+    EXPECT_EQ(runTask(media::clipAudio(host, "/v/a.mp4", clip)),
+        media::cacheFilePath(host, "/v/a.mp4") + "_clip_1700000000000.mp3");
     EXPECT_EQ(host.runs.size(), 2u);
 }
 

@@ -10,9 +10,9 @@
 namespace vantelo::media {
 namespace {
 
-constexpr const char* kPrompt =
-    "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive phrases and always maintain proper context "
-    "throughout.\"";
+constexpr const char* kPrompt
+    = "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive phrases and always maintain proper context "
+      "throughout.\"";
 constexpr std::size_t kReplyExcerpt = 300;
 
 std::string copyFolder(const services::HostServices& host)
@@ -29,18 +29,63 @@ std::string copyFolder(const services::HostServices& host)
 const std::vector<TranscriptionLanguage>& transcriptionLanguages()
 {
     static const std::vector<TranscriptionLanguage> languages{
-        {"Afrikaans", "af"}, {"Arabic", "ar"},     {"Armenian", "hy"},   {"Azerbaijani", "az"}, {"Belarusian", "be"},
-        {"Bosnian", "bs"},   {"Bulgarian", "bg"},  {"Catalan", "ca"},    {"Chinese", "zh"},     {"Croatian", "hr"},
-        {"Czech", "cs"},     {"Danish", "da"},     {"Dutch", "nl"},      {"English", "en"},     {"Estonian", "et"},
-        {"Finnish", "fi"},   {"French", "fr"},     {"Galician", "gl"},   {"German", "de"},      {"Greek", "el"},
-        {"Hebrew", "he"},    {"Hindi", "hi"},      {"Hungarian", "hu"},  {"Icelandic", "is"},   {"Indonesian", "id"},
-        {"Italian", "it"},   {"Japanese", "ja"},   {"Kannada", "kn"},    {"Kazakh", "kk"},      {"Korean", "ko"},
-        {"Latvian", "lv"},   {"Lithuanian", "lt"}, {"Macedonian", "mk"}, {"Malay", "ms"},       {"Marathi", "mr"},
-        {"Maori", "mi"},     {"Nepali", "ne"},     {"Norwegian", "no"},  {"Persian", "fa"},     {"Polish", "pl"},
-        {"Portuguese", "pt"}, {"Romanian", "ro"},  {"Russian", "ru"},    {"Serbian", "sr"},     {"Slovak", "sk"},
-        {"Slovenian", "sl"}, {"Spanish", "es"},    {"Swahili", "sw"},    {"Swedish", "sv"},     {"Tagalog", "tl"},
-        {"Tamil", "ta"},     {"Thai", "th"},       {"Turkish", "tr"},    {"Ukrainian", "uk"},   {"Urdu", "ur"},
-        {"Vietnamese", "vi"}, {"Welsh", "cy"},
+        {"Afrikaans", "af"},
+        {"Arabic", "ar"},
+        {"Armenian", "hy"},
+        {"Azerbaijani", "az"},
+        {"Belarusian", "be"},
+        {"Bosnian", "bs"},
+        {"Bulgarian", "bg"},
+        {"Catalan", "ca"},
+        {"Chinese", "zh"},
+        {"Croatian", "hr"},
+        {"Czech", "cs"},
+        {"Danish", "da"},
+        {"Dutch", "nl"},
+        {"English", "en"},
+        {"Estonian", "et"},
+        {"Finnish", "fi"},
+        {"French", "fr"},
+        {"Galician", "gl"},
+        {"German", "de"},
+        {"Greek", "el"},
+        {"Hebrew", "he"},
+        {"Hindi", "hi"},
+        {"Hungarian", "hu"},
+        {"Icelandic", "is"},
+        {"Indonesian", "id"},
+        {"Italian", "it"},
+        {"Japanese", "ja"},
+        {"Kannada", "kn"},
+        {"Kazakh", "kk"},
+        {"Korean", "ko"},
+        {"Latvian", "lv"},
+        {"Lithuanian", "lt"},
+        {"Macedonian", "mk"},
+        {"Malay", "ms"},
+        {"Marathi", "mr"},
+        {"Maori", "mi"},
+        {"Nepali", "ne"},
+        {"Norwegian", "no"},
+        {"Persian", "fa"},
+        {"Polish", "pl"},
+        {"Portuguese", "pt"},
+        {"Romanian", "ro"},
+        {"Russian", "ru"},
+        {"Serbian", "sr"},
+        {"Slovak", "sk"},
+        {"Slovenian", "sl"},
+        {"Spanish", "es"},
+        {"Swahili", "sw"},
+        {"Swedish", "sv"},
+        {"Tagalog", "tl"},
+        {"Tamil", "ta"},
+        {"Thai", "th"},
+        {"Turkish", "tr"},
+        {"Ukrainian", "uk"},
+        {"Urdu", "ur"},
+        {"Vietnamese", "vi"},
+        {"Welsh", "cy"},
     };
     return languages;
 }
@@ -74,29 +119,16 @@ QCoro::Task<std::string> prepareTranscriptionAudio(services::HostServices& host,
 }
 
 QCoro::Task<std::string> requestTranscription(services::HostServices& host, std::string audioPath,
-                                              std::string videoPath, std::optional<std::string> apiKey,
-                                              std::string language, std::string endpoint)
+    std::string videoPath, std::optional<std::string> apiKey, std::string language, std::string endpoint)
 {
     if (!apiKey || apiKey->empty())
         throw services::AppError("Unable to proceed. API key not found!");
     // The key travels on curl's standard input ("-H @-"), never on a command line others can read.
-    std::vector<std::string> args{endpoint,
-                                  "-H",
-                                  "@-",
-                                  "-H",
-                                  "Content-Type: multipart/form-data",
-                                  "-F",
-                                  "file=@" + audioPath,
-                                  "-F",
-                                  "model=\"whisper-1\"",
-                                  "-F",
-                                  "response_format=\"srt\"",
-                                  "-F",
-                                  "language=\"" + language + "\"",
-                                  "-F",
-                                  kPrompt};
-    const services::RunResult result =
-        co_await host.runCommand("curl_transcription", std::move(args), false, "Authorization: Bearer " + *apiKey + "\n");
+    std::vector<std::string> args{endpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
+        "file=@" + audioPath, "-F", "model=\"whisper-1\"", "-F", "response_format=\"srt\"", "-F",
+        "language=\"" + language + "\"", "-F", kPrompt};
+    const services::RunResult result = co_await host.runCommand(
+        "curl_transcription", std::move(args), false, "Authorization: Bearer " + *apiKey + "\n");
     if (result.code != 0)
         throw services::AppError(joinedLines(result.stderrLines));
     const std::string text = collapsedLineFeeds(joinedLines(result.stdoutLines));

@@ -31,8 +31,7 @@ QCoro::Task<std::string> prepareTranscriptionAudio(services::HostServices& host,
  * carrying the service's message.
  */
 QCoro::Task<std::string> requestTranscription(services::HostServices& host, std::string audioPath,
-                                              std::string videoPath, std::optional<std::string> apiKey,
-                                              std::string language, std::string endpoint);
+    std::string videoPath, std::optional<std::string> apiKey, std::string language, std::string endpoint);
 
 /** Every run of two or more line feeds becomes one. */
 std::string collapsedLineFeeds(const std::string& text);

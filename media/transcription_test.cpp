@@ -38,20 +38,22 @@ TEST(RequestTranscription, Request_SendsTheFormWithTheKeyOnStandardInput)
 {
     FakeHostServices host;
     host.onRun = [](const FakeHostServices::Run&) {
-        return services::RunResult{0, std::nullopt, {"1", "00:00:01,000 --> 00:00:02,000", "Hi", "", "", "2",
-                                                     "00:00:03,000 --> 00:00:04,000", "There"}, {}};
+        return services::RunResult{0, std::nullopt,
+            {"1", "00:00:01,000 --> 00:00:02,000", "Hi", "", "", "2", "00:00:03,000 --> 00:00:04,000", "There"}, {}};
     };
-    const std::string text = runTask(media::requestTranscription(host, "/c/k.mp3", "/v/talk.final.mp4", "sk-secret", "de", kEndpoint));
+    const std::string text
+        = runTask(media::requestTranscription(host, "/c/k.mp3", "/v/talk.final.mp4", "sk-secret", "de", kEndpoint));
     EXPECT_EQ(text, "1\n00:00:01,000 --> 00:00:02,000\nHi\n2\n00:00:03,000 --> 00:00:04,000\nThere");
     ASSERT_EQ(host.runs.size(), 1u);
     const auto& run = host.runs[0];
     EXPECT_EQ(run.name, "curl_transcription");
     EXPECT_FALSE(run.localTool);
-    EXPECT_EQ(run.args, (std::vector<std::string>{kEndpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
-                                                  "file=@/c/k.mp3", "-F", "model=\"whisper-1\"", "-F",
-                                                  "response_format=\"srt\"", "-F", "language=\"de\"", "-F",
-                                                  "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive "
-                                                  "phrases and always maintain proper context throughout.\""}));
+    EXPECT_EQ(run.args,
+        (std::vector<std::string>{kEndpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
+            "file=@/c/k.mp3", "-F", "model=\"whisper-1\"", "-F", "response_format=\"srt\"", "-F", "language=\"de\"",
+            "-F",
+            "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive "
+            "phrases and always maintain proper context throughout.\""}));
     EXPECT_EQ(run.input, "Authorization: Bearer sk-secret\n");
     for (const auto& arg : run.args)
         EXPECT_EQ(arg.find("sk-secret"), std::string::npos) << "the key never appears on a command line";
@@ -62,23 +64,24 @@ TEST(RequestTranscription, Failures_CarryTheirMessages)
 {
     FakeHostServices host;
     EXPECT_EQ(failure(media::requestTranscription(host, "/c/k.mp3", "/v/a.mp4", std::nullopt, "en", kEndpoint)),
-              "Unable to proceed. API key not found!");
+        "Unable to proceed. API key not found!");
     EXPECT_EQ(failure(media::requestTranscription(host, "/c/k.mp3", "/v/a.mp4", "", "en", kEndpoint)),
-              "Unable to proceed. API key not found!");
+        "Unable to proceed. API key not found!");
     EXPECT_TRUE(host.runs.empty()) << "nothing is sent without a key";
 
     host.onRun = [](const FakeHostServices::Run&) {
         return services::RunResult{6, std::nullopt, {}, {"curl: (6) Could not resolve host"}};
     };
     EXPECT_EQ(failure(media::requestTranscription(host, "/c/k.mp3", "/v/a.mp4", "k", "en", kEndpoint)),
-              "curl: (6) Could not resolve host");
+        "curl: (6) Could not resolve host");
 
     // A rejected key answers with a JSON error and exit code 0: its message is the failure.
     host.onRun = [](const FakeHostServices::Run&) {
-        return services::RunResult{0, std::nullopt, {"{", "  \"error\": {", "    \"message\": \"Incorrect API key provided\"", "  }", "}"}, {}};
+        return services::RunResult{0, std::nullopt,
+            {"{", "  \"error\": {", "    \"message\": \"Incorrect API key provided\"", "  }", "}"}, {}};
     };
     EXPECT_EQ(failure(media::requestTranscription(host, "/c/k.mp3", "/v/a.mp4", "k", "en", kEndpoint)),
-              "Incorrect API key provided");
+        "Incorrect API key provided");
     EXPECT_FALSE(host.files.contains(host.videos + "Vantelo/a.srt")) << "an error reply is no transcript";
 }
 

@@ -46,8 +46,9 @@ public:
 
     // Processes.
     /** Starts a command of the command table and waits for its end; `input` goes to its standard input. */
-    virtual QCoro::Task<RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
-                                              std::string input = {}) = 0;
+    virtual QCoro::Task<RunResult> runCommand(
+        std::string name, std::vector<std::string> args, bool localTool, std::string input = {})
+        = 0;
     /** Hands a mail, telephone or web address to the system's default handler. */
     virtual QCoro::Task<> openUrl(std::string address) = 0;
     /** Reveals a file or folder in the system file browser, without waiting for it. */

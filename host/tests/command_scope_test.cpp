@@ -16,21 +16,9 @@ std::string refusal(const std::string& name, const std::vector<std::string>& arg
 }
 
 const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-y", "/v/out.mp4"};
-const std::vector<std::string> kCurl{"http://127.0.0.1:9/v1/audio/transcriptions",
-                                     "-H",
-                                     "@-",
-                                     "-H",
-                                     "Content-Type: multipart/form-data",
-                                     "-F",
-                                     "file=@/c/key.mp3",
-                                     "-F",
-                                     "model=\"whisper-1\"",
-                                     "-F",
-                                     "response_format=\"srt\"",
-                                     "-F",
-                                     "language=\"en\"",
-                                     "-F",
-                                     "prompt=\"Ensure sentences have clear punctuation.\""};
+const std::vector<std::string> kCurl{"http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
+    "Content-Type: multipart/form-data", "-F", "file=@/c/key.mp3", "-F", "model=\"whisper-1\"", "-F",
+    "response_format=\"srt\"", "-F", "language=\"en\"", "-F", "prompt=\"Ensure sentences have clear punctuation.\""};
 
 } // namespace
 
@@ -43,7 +31,8 @@ TEST(CommandScope, MediaTool_ResolvesInTheExecutablesFolderWithItsPattern)
     EXPECT_EQ(kScope.resolve("../bin/ffmpeg.exe", kCut, true).arguments, kCut);
 
     // Fixed positions carry the table's text whatever the caller passed.
-    std::vector<std::string> extraction{"-i", "/v/in.mp4", "-y", "-loglevel", "16", "-vn", "anything", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
+    std::vector<std::string> extraction{
+        "-i", "/v/in.mp4", "-y", "-loglevel", "16", "-vn", "anything", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
     EXPECT_EQ(kScope.resolve("../bin//ffmpeg", extraction, true).arguments[6], "-acodec");
 
     // A fixed position may hold anything, even nothing; extra arguments are dropped.
@@ -68,11 +57,14 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
         std::string refusal;
     };
     const std::vector<Case> cases{
-        {"../bin/ffmpeg", nine, true, "Scoped command argument at position 9 must match regex validation .+ but it was not found"},
-        {"../bin/ffmpeg", emptyInput, true, "Scoped command argument at position 1 was found, but failed regex validation .+"},
+        {"../bin/ffmpeg", nine, true,
+            "Scoped command argument at position 9 must match regex validation .+ but it was not found"},
+        {"../bin/ffmpeg", emptyInput, true,
+            "Scoped command argument at position 1 was found, but failed regex validation .+"},
         {"ffmpeg", kCut, true, "local tool not configured: ffmpeg"},
         {"curl_transcription", kCurl, true, "local tool not configured: curl_transcription"},
-        {"curl_transcription", curlEmptyKey, false, "program not allowed on the configured shell scope: curl_transcription"},
+        {"curl_transcription", curlEmptyKey, false,
+            "program not allowed on the configured shell scope: curl_transcription"},
         {"curl_transcription", {"x"}, false, "program not allowed on the configured shell scope: curl_transcription"},
         {"sh", {"-c", "id"}, false, "program not allowed on the configured shell scope: sh"},
         {"../bin/ffmpeg", kCut, false, "program not allowed on the configured shell scope: ../bin/ffmpeg"},
@@ -96,15 +88,18 @@ TEST(CommandScope, Curl_PassesArgumentsWithSpacesWhereOneNonSpaceCharacterMatche
 
 TEST(OpenerRule, OnlyMailTelephoneAndWebAddressesOpen)
 {
-    for (const std::string address : {"https://example.com/guides", "http://x.org", "mailto:me@example.com", "tel:123456"})
+    for (const std::string address :
+        {"https://example.com/guides", "http://x.org", "mailto:me@example.com", "tel:123456"})
         EXPECT_NO_THROW(checkOpenerAddress(address)) << address;
-    for (const std::string address : {"/etc/passwd", "file:///etc/passwd", "ftp://x.org", "javascript:alert(1)", "https://", ""}) {
+    for (const std::string address :
+        {"/etc/passwd", "file:///etc/passwd", "ftp://x.org", "javascript:alert(1)", "https://", ""}) {
         try {
             checkOpenerAddress(address);
             ADD_FAILURE() << "opened " << address;
         } catch (const std::invalid_argument& error) {
-            EXPECT_STREQ(error.what(), "Scoped command argument at position 0 was found, but failed regex validation "
-                                       "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+");
+            EXPECT_STREQ(error.what(),
+                "Scoped command argument at position 0 was found, but failed regex validation "
+                "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+");
         }
     }
 }

@@ -15,7 +15,7 @@ std::vector<unsigned char> compress(const std::string& text)
     std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
     std::size_t size = out.size();
     BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                          reinterpret_cast<const uint8_t*>(text.data()), &size, out.data());
+        reinterpret_cast<const uint8_t*>(text.data()), &size, out.data());
     out.resize(size);
     return out;
 }
@@ -33,9 +33,9 @@ const std::vector<ContentEntry> kTable{
     {"/win-export.html", kExport, {}, {}},
 };
 
-const std::string kConfiguredPolicy =
-    "default-src 'self'; img-src 'self' asset: https://asset.localhost; "
-    "media-src 'self' asset: https://asset.localhost asset://localhost http://localhost:1420";
+const std::string kConfiguredPolicy
+    = "default-src 'self'; img-src 'self' asset: https://asset.localhost; "
+      "media-src 'self' asset: https://asset.localhost asset://localhost http://localhost:1420";
 
 struct Served {
     std::string key;
@@ -91,24 +91,28 @@ TEST(ContentServer, Page_CarriesItsPolicyInTheMetaElement)
     const auto index = server.serve("/index.html");
     ASSERT_TRUE(index);
     EXPECT_EQ(index->mimeType, "text/html");
-    EXPECT_EQ(index->body, R"(<meta http-equiv="Content-Security-Policy" content=")" + securityPolicy(kTable[2])
-                               + R"(">index)");
+    EXPECT_EQ(index->body,
+        R"(<meta http-equiv="Content-Security-Policy" content=")" + securityPolicy(kTable[2]) + R"(">index)");
 }
 
 TEST(SecurityPolicy, InlineHashes_ExtendScriptAndStyleSources)
 {
     EXPECT_EQ(securityPolicy(kTable[3]), kConfiguredPolicy);
-    EXPECT_EQ(securityPolicy(kTable[2]), kConfiguredPolicy + "; script-src 'self' 'sha256-S'"
-                                             + "; style-src 'self' 'sha256-T1' 'sha256-T2'");
+    EXPECT_EQ(securityPolicy(kTable[2]),
+        kConfiguredPolicy + "; script-src 'self' 'sha256-S'" + "; style-src 'self' 'sha256-T1' 'sha256-T2'");
 }
 
 TEST(MimeTypeFor, Extensions_MapToTheirTypes)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"/index.html", "text/html"},         {"/assets/main-1.js", "text/javascript"},
-        {"/assets/main-1.css", "text/css"},   {"/assets/i.svg", "image/svg+xml"},
-        {"/assets/f.woff2", "font/woff2"},    {"/assets/f.woff", "font/woff"},
-        {"/assets/f.ttf", "font/ttf"},        {"/assets/f.eot", "application/vnd.ms-fontobject"},
+        {"/index.html", "text/html"},
+        {"/assets/main-1.js", "text/javascript"},
+        {"/assets/main-1.css", "text/css"},
+        {"/assets/i.svg", "image/svg+xml"},
+        {"/assets/f.woff2", "font/woff2"},
+        {"/assets/f.woff", "font/woff"},
+        {"/assets/f.ttf", "font/ttf"},
+        {"/assets/f.eot", "application/vnd.ms-fontobject"},
         {"/x.unknown", "application/octet-stream"},
     };
     for (const auto& [key, type] : cases)

@@ -11,7 +11,7 @@ TEST(GrantRecord, Record_RoundTripsAndBadBytesCountAsEmpty)
 {
     const GrantRecord record{{"/home/u/a[[]1[]].mp4", "/home/u/dir/*"}, {"/cfg/.persisted-scope"}};
     EXPECT_EQ(encodeGrantRecord(record),
-              R"({"allowed_paths":["/home/u/a[[]1[]].mp4","/home/u/dir/*"],"forbidden_patterns":["/cfg/.persisted-scope"]})");
+        R"({"allowed_paths":["/home/u/a[[]1[]].mp4","/home/u/dir/*"],"forbidden_patterns":["/cfg/.persisted-scope"]})");
     EXPECT_EQ(decodeGrantRecord(encodeGrantRecord(record)), record);
     for (const std::string bytes : {"", "not json", "[1,2]", "{\"allowed_paths\":5}"})
         EXPECT_EQ(decodeGrantRecord(bytes), GrantRecord{}) << bytes;
@@ -24,7 +24,8 @@ TEST(GrantRecord, Restore_GrantsFilesFoldersAndTreesAgain)
     fs::create_directories(root / "entries/sub");
     const std::string base = canonicalPath(root.string());
     PathScope scope;
-    restoreGrants(scope, {{base + "/odd[[]name[]].mp4", base + "/entries/*", base + "/tree/**"}, {base + "/tree/deep/no.txt"}});
+    restoreGrants(
+        scope, {{base + "/odd[[]name[]].mp4", base + "/entries/*", base + "/tree/**"}, {base + "/tree/deep/no.txt"}});
     EXPECT_TRUE(scope.admits(base + "/odd[name].mp4"));
     EXPECT_FALSE(scope.admits(base + "/oddname.mp4"));
     EXPECT_TRUE(scope.admits(base + "/entries/a.mp4"));

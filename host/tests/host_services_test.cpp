@@ -26,8 +26,8 @@ struct RunningHost {
     QWebEngineProfile profile;
     host::HostScopes scopes{paths, "http://127.0.0.1:9/v1/audio/transcriptions"};
     host::GrantKeeper grants{scopes.files, paths.appData.toStdString()};
-    host::WindowManager windows{
-        &profile, [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
+    host::WindowManager windows{&profile,
+        [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
         [this](const QString& path) { scopes.grant(path.toStdString()); }};
     host::QtHostServices services{windows, scopes, paths};
 };
@@ -39,7 +39,8 @@ std::string refusal(QCoro::Task<std::string> task)
 
 void answerDialogLater(const QString& title, const QString& action, const QString& value)
 {
-    QProcess::startDetached(QStringLiteral(VANTELO_SOURCE_DIR "/tests/support/answer_dialog.sh"), {title, action, value});
+    QProcess::startDetached(
+        QStringLiteral(VANTELO_SOURCE_DIR "/tests/support/answer_dialog.sh"), {title, action, value});
 }
 
 } // namespace
@@ -55,9 +56,11 @@ TEST(HostServices, ChosenFile_IsReadableAndPlayableInThisRunAndReadableAfterARes
         RunningHost host;
         appData = host.paths.appData.toStdString();
         EXPECT_EQ(refusal(host.services.readBytes(video.string(), services::BaseFolder::None)),
-                  "path not allowed on the configured scope: " + video.string());
-        answerDialogLater(QStringLiteral("Select a video"), QStringLiteral("file"), QString::fromStdString(video.string()));
-        const auto chosen = runTask(host.services.openDialog({"Select a video", {{"video", {"mp4", "mov"}}}, false, false}));
+            "path not allowed on the configured scope: " + video.string());
+        answerDialogLater(
+            QStringLiteral("Select a video"), QStringLiteral("file"), QString::fromStdString(video.string()));
+        const auto chosen
+            = runTask(host.services.openDialog({"Select a video", {{"video", {"mp4", "mov"}}}, false, false}));
         ASSERT_EQ(chosen, video.string());
         EXPECT_EQ(runTask(host.services.readBytes(video.string(), services::BaseFolder::None)), "video bytes");
         EXPECT_TRUE(host.scopes.media.admits(video.string()));
@@ -69,7 +72,7 @@ TEST(HostServices, ChosenFile_IsReadableAndPlayableInThisRunAndReadableAfterARes
     const std::string grantFile = appData + ".persisted-scope";
     ASSERT_TRUE(fs::exists(grantFile));
     EXPECT_EQ(refusal(restarted.services.readBytes(grantFile, services::BaseFolder::None)),
-              "path not allowed on the configured scope: " + grantFile);
+        "path not allowed on the configured scope: " + grantFile);
 }
 
 TEST(HostServices, Files_StayInsideTheirScope)
@@ -77,8 +80,9 @@ TEST(HostServices, Files_StayInsideTheirScope)
     RunningHost host;
     runTask(host.services.createFolder("Vantelo", services::BaseFolder::Video, true));
     runTask(host.services.writeText("Vantelo/a.srt", "text", services::BaseFolder::Video));
-    EXPECT_EQ(runTask(host.services.readText(host.paths.videos.toStdString() + "Vantelo/a.srt", services::BaseFolder::None)),
-              "text");
+    EXPECT_EQ(
+        runTask(host.services.readText(host.paths.videos.toStdString() + "Vantelo/a.srt", services::BaseFolder::None)),
+        "text");
     EXPECT_TRUE(runTask(host.services.exists("app.conf", services::BaseFolder::AppConfig)) == false);
     const auto refusedExists = [&](const std::string& path) {
         return vantelo::testing::errorTextOf([&] { runTask(host.services.exists(path, services::BaseFolder::None)); });
@@ -105,7 +109,9 @@ TEST(HostServices, Commands_RunOnlyThroughTheTable)
 {
     RunningHost host;
     const auto refused = [&](const std::string& name, bool localTool) {
-        return vantelo::testing::errorTextOf([&] { runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {})); });
+        return vantelo::testing::errorTextOf([&] {
+            runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {}));
+        });
     };
     EXPECT_EQ(refused("sh", false), "program not allowed on the configured shell scope: sh");
     EXPECT_EQ(refused("../bin/sh", true), "local tool not configured: ../bin/sh");

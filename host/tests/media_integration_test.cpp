@@ -31,18 +31,20 @@ QByteArray run(const QString& program, const QStringList& args)
 
 double durationOf(const std::string& file)
 {
-    return run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                           QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
-                                           QString::fromStdString(file)})
+    return run(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+            QString::fromStdString(file)})
         .trimmed()
         .toDouble();
 }
 
 QByteArray streamsOf(const std::string& file)
 {
-    return run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                           QStringLiteral("stream=codec_type"), QStringLiteral("-of"),
-                                           QStringLiteral("csv=p=0"), QString::fromStdString(file)})
+    return run(QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+            QStringLiteral("stream=codec_type"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+            QString::fromStdString(file)})
         .trimmed();
 }
 
@@ -50,10 +52,10 @@ QByteArray streamsOf(const std::string& file)
 double firstFrameLuma(const std::string& file)
 {
     constexpr int kPixels = 64 * 64;
-    const QByteArray frame = run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                                                            QString::fromStdString(file), QStringLiteral("-frames:v"),
-                                                            QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
-                                                            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-")});
+    const QByteArray frame = run(QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), QString::fromStdString(file),
+            QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-")});
     if (frame.size() < kPixels)
         return -1;
     double sum = 0;
@@ -67,8 +69,8 @@ protected:
     host::AppPaths paths = host::AppPaths::forCurrentUser();
     QWebEngineProfile profile;
     host::HostScopes scopes{paths, "http://127.0.0.1:9/v1/audio/transcriptions"};
-    host::WindowManager windows{
-        &profile, [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
+    host::WindowManager windows{&profile,
+        [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
         [](const QString&) {}};
     host::QtHostServices services{windows, scopes, paths};
     std::string video = (fs::path(paths.videos.toStdString()) / "source.mp4").string();
@@ -78,12 +80,13 @@ protected:
         fs::create_directories(paths.videos.toStdString() + "Vantelo");
         // Each frame's luma is 20 + 5 × its number (mod 200), so a frame tells its own position.
         run(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("color=black:size=64x64:rate=25:duration=8,geq=lum='20+mod(N*5,200)':cb=128:cr=128"),
-             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=8"),
-             QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-             QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"), QStringLiteral("-y"),
-             QString::fromStdString(video)});
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                QStringLiteral("-i"),
+                QStringLiteral("color=black:size=64x64:rate=25:duration=8,geq=lum='20+mod(N*5,200)':cb=128:cr=128"),
+                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("sine=frequency=440:duration=8"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                QStringLiteral("-shortest"), QStringLiteral("-y"), QString::fromStdString(video)});
     }
 };
 

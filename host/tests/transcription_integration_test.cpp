@@ -82,7 +82,7 @@ private:
             : QByteArray(R"({"error":{"message":"Incorrect API key provided","type":"invalid_request_error"}})");
         const QByteArray status = reply == Reply::Srt ? "200 OK" : "401 Unauthorized";
         socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\nConnection: close\r\n\r\n" + body);
+            + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
@@ -95,8 +95,8 @@ protected:
     host::AppPaths paths = host::AppPaths::forCurrentUser();
     QWebEngineProfile profile;
     host::HostScopes scopes{paths, service.endpoint()};
-    host::WindowManager windows{
-        &profile, [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
+    host::WindowManager windows{&profile,
+        [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
         [](const QString&) {}};
     host::QtHostServices services{windows, scopes, paths};
     std::string audio = paths.cache.toStdString() + "audio.mp3";
@@ -110,8 +110,8 @@ protected:
 
     std::string request(const std::string& language = "de")
     {
-        return runTask(media::requestTranscription(services, audio, "/v/talk.final.mp4", std::string(kKey), language,
-                                                   service.endpoint()));
+        return runTask(media::requestTranscription(
+            services, audio, "/v/talk.final.mp4", std::string(kKey), language, service.endpoint()));
     }
 };
 
@@ -125,9 +125,10 @@ TEST_F(TranscriptionIntegrationTest, Request_SendsTheFormAndTheBearerKeyWithoutP
     EXPECT_NE(received.find("POST /v1/audio/transcriptions"), std::string::npos);
     EXPECT_NE(received.find(std::string("Authorization: Bearer ") + kKey), std::string::npos);
     for (const char* field : {"name=\"file\"; filename=\"audio.mp3\"", "ID3 not really an mp3", "name=\"model\"",
-                              "whisper-1", "name=\"response_format\"", "name=\"language\"", "Ensure sentences have clear punctuation."})
+             "whisper-1", "name=\"response_format\"", "name=\"language\"", "Ensure sentences have clear punctuation."})
         EXPECT_NE(received.find(field), std::string::npos) << field;
-    EXPECT_NE(service.commandLinesDuringRequest.find("curl"), std::string::npos) << "curl was running during the request";
+    EXPECT_NE(service.commandLinesDuringRequest.find("curl"), std::string::npos)
+        << "curl was running during the request";
     EXPECT_EQ(service.commandLinesDuringRequest.find(kKey), std::string::npos) << "the key is on a command line";
     std::ifstream copy(paths.videos.toStdString() + "Vantelo/talk.final.srt");
     std::ostringstream saved;

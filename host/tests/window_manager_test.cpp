@@ -29,8 +29,8 @@ services::WindowOptions optionsFor(const std::string& label, bool visible = true
 class WindowManagerTest : public ::testing::Test {
 protected:
     QWebEngineProfile profile;
-    host::WindowManager windows{
-        &profile, [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
+    host::WindowManager windows{&profile,
+        [](const services::WindowOptions&) { return std::make_unique<core::WindowController>(); },
         [](const QString&) {}};
 
     void closeAndSettle(const QString& label)
@@ -95,8 +95,8 @@ TEST(WindowManager, ClosedWindow_KeepsItsControllerForActionsStillWaiting)
     };
     bool finished = false;
     QWebEngineProfile profile;
-    host::WindowManager windows{
-        &profile, [&](const services::WindowOptions&) { return std::make_unique<SlowController>(finished); },
+    host::WindowManager windows{&profile,
+        [&](const services::WindowOptions&) { return std::make_unique<SlowController>(finished); },
         [](const QString&) {}};
     host::WebWindow* window = windows.create(optionsFor("win_export"));
     auto pending = window->controller().dispatch("slow", core::Json::object());

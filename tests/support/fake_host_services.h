@@ -122,7 +122,8 @@ public:
         openDialogs.push_back(std::move(options));
         co_return nextDialogAnswer();
     }
-    QCoro::Task<std::optional<std::string>> saveDialog(std::string title, std::vector<services::FileFilter> filters) override
+    QCoro::Task<std::optional<std::string>> saveDialog(
+        std::string title, std::vector<services::FileFilter> filters) override
     {
         saveDialogs.emplace_back(std::move(title), std::move(filters));
         co_return nextDialogAnswer();
@@ -143,8 +144,8 @@ public:
         co_return answer;
     }
 
-    QCoro::Task<services::RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
-                                                std::string input) override
+    QCoro::Task<services::RunResult> runCommand(
+        std::string name, std::vector<std::string> args, bool localTool, std::string input) override
     {
         runs.push_back({std::move(name), std::move(args), localTool, std::move(input)});
         co_return onRun(runs.back());
@@ -176,8 +177,11 @@ public:
         return false;
     }
     void showWindow(const std::string& label) override { shownWindows.push_back(label); }
-    void closeWindow(const std::string&) override {}
-    void setWindowTitle(const std::string& label, const std::string& title) override { titles.emplace_back(label, title); }
+    void closeWindow(const std::string&) override { }
+    void setWindowTitle(const std::string& label, const std::string& title) override
+    {
+        titles.emplace_back(label, title);
+    }
 
     void emitEvent(const std::string& name, const nlohmann::ordered_json& payload) override
     {

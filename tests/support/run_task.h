@@ -13,14 +13,13 @@ namespace vantelo::testing {
 
 namespace detail {
 
-struct Unit {};
+struct Unit { };
+
+template <typename T> using Stored = std::conditional_t<std::is_void_v<T>, Unit, T>;
 
 template <typename T>
-using Stored = std::conditional_t<std::is_void_v<T>, Unit, T>;
-
-template <typename T>
-QCoro::Task<> capture(QCoro::Task<T>& task, std::optional<Stored<T>>& result, std::exception_ptr& error, bool& done,
-                      QEventLoop& loop)
+QCoro::Task<> capture(
+    QCoro::Task<T>& task, std::optional<Stored<T>>& result, std::exception_ptr& error, bool& done, QEventLoop& loop)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -39,8 +38,7 @@ QCoro::Task<> capture(QCoro::Task<T>& task, std::optional<Stored<T>>& result, st
 } // namespace detail
 
 /** Runs a task to its end in a nested event loop and rethrows its failure (QCoro::waitFor loses it). */
-template <typename T>
-T runTask(QCoro::Task<T> task)
+template <typename T> T runTask(QCoro::Task<T> task)
 {
     std::optional<detail::Stored<T>> result;
     std::exception_ptr error;

@@ -13,10 +13,9 @@ TEST(CspHash, KnownVector_MatchesOpenSslDigest)
 
 TEST(InlineHashes, Page_HashesInlineCodeOnly)
 {
-    const auto hashes = inlineHashes(
-        "<head><script type=\"module\" crossorigin src=\"/assets/main.js\"></script>"
-        "<STYLE>body{margin:0}</STYLE><script>alert(1)</script><scripts>x</scripts>"
-        "<script data-src=\"x\">alert(1)</script></head>");
+    const auto hashes = inlineHashes("<head><script type=\"module\" crossorigin src=\"/assets/main.js\"></script>"
+                                     "<STYLE>body{margin:0}</STYLE><script>alert(1)</script><scripts>x</scripts>"
+                                     "<script data-src=\"x\">alert(1)</script></head>");
     EXPECT_EQ(hashes.scripts, (std::vector<std::string>{cspHash("alert(1)"), cspHash("alert(1)")}));
     EXPECT_EQ(hashes.styles, std::vector<std::string>{cspHash("body{margin:0}")});
 }

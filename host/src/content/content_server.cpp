@@ -21,12 +21,11 @@ struct Directive {
 const std::array<Directive, 3> kConfiguredPolicy{{
     {"default-src", {"'self'"}},
     {"img-src", {"'self'", "asset:", "https://asset.localhost"}},
-    {"media-src",
-     {"'self'", "asset:", "https://asset.localhost", "asset://localhost", "http://localhost:1420"}},
+    {"media-src", {"'self'", "asset:", "https://asset.localhost", "asset://localhost", "http://localhost:1420"}},
 }};
 
 std::string directiveText(std::string_view name, const std::vector<std::string_view>& sources,
-                          const std::vector<std::string_view>& hashes = {})
+    const std::vector<std::string_view>& hashes = {})
 {
     std::string text(name);
     for (auto source : sources)

@@ -53,17 +53,17 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
     // Cuts and previews seek before the input, so their cost does not grow with the position.
     return CommandScope({
         {"../bin/ffmpeg", true, "",
-         rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
                 fixed("-c:a"), fixed("copy"), fixed("-y"), freeArg(kAnything)})},
         {"../bin//ffmpeg", true, "",
-         rules({fixed("-i"), freeArg(kAnything), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
+            rules({fixed("-i"), freeArg(kAnything), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
                 fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kAnything)})},
         {".././bin/ffmpeg", true, "",
-         rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
                 fixed("-vn"), fixed("-acodec"), fixed("libmp3lame"), fixed("-q:a"), fixed("4"), fixed("-y"),
                 freeArg(kAnything)})},
         {"curl_transcription", false, "curl",
-         rules({ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace), fixed("-H"),
+            rules({ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace), fixed("-H"),
                 fixed("Content-Type: multipart/form-data"), fixed("-F"), freeArg(kNonSpace), fixed("-F"),
                 fixed("model=\"whisper-1\""), fixed("-F"), fixed("response_format=\"srt\""), fixed("-F"),
                 freeArg(kNonSpace), fixed("-F"), freeArg(kNonSpace)})},
@@ -89,16 +89,17 @@ ResolvedCommand CommandScope::validate(const ScopedCommand& command, const std::
         }
         if (position >= args.size())
             throw std::invalid_argument("Scoped command argument at position " + std::to_string(position)
-                                        + " must match regex validation " + rule.text + " but it was not found");
+                + " must match regex validation " + rule.text + " but it was not found");
         if (!std::regex_search(args[position], std::regex(rule.text)))
             throw std::invalid_argument("Scoped command argument at position " + std::to_string(position)
-                                        + " was found, but failed regex validation " + rule.text);
+                + " was found, but failed regex validation " + rule.text);
         resolved.arguments.push_back(args[position]);
     }
     return resolved;
 }
 
-ResolvedCommand CommandScope::resolve(const std::string& name, const std::vector<std::string>& args, bool localTool) const
+ResolvedCommand CommandScope::resolve(
+    const std::string& name, const std::vector<std::string>& args, bool localTool) const
 {
     if (localTool) {
         const ScopedCommand* tool = find(name) ? find(name) : find(withoutExtension(name));
@@ -122,8 +123,8 @@ ResolvedCommand CommandScope::resolve(const std::string& name, const std::vector
 void checkOpenerAddress(const std::string& address)
 {
     if (!std::regex_search(address, std::regex(kOpenerRule)))
-        throw std::invalid_argument(std::string("Scoped command argument at position 0 was found, but failed regex validation ")
-                                    + kOpenerRule);
+        throw std::invalid_argument(
+            std::string("Scoped command argument at position 0 was found, but failed regex validation ") + kOpenerRule);
 }
 
 } // namespace vantelo::host::scopes

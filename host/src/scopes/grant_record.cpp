@@ -26,7 +26,8 @@ enum class Form { File, Entries, Tree };
 std::pair<std::string, Form> plainPath(const std::string& pattern)
 {
     std::string path = singleExtendedPrefix(unescapeGlob(pattern));
-    for (const auto& [suffix, form] : {std::pair{std::string_view("**"), Form::Tree}, {std::string_view("*"), Form::Entries}}) {
+    for (const auto& [suffix, form] :
+        {std::pair{std::string_view("**"), Form::Tree}, {std::string_view("*"), Form::Entries}}) {
         if (path.ends_with(suffix)) {
             path.resize(path.size() - suffix.size());
             while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))

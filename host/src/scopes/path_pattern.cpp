@@ -69,7 +69,7 @@ bool matchComponent(std::string_view pattern, std::string_view text)
 }
 
 bool matchComponents(const std::vector<std::string_view>& pattern, std::size_t p,
-                     const std::vector<std::string_view>& path, std::size_t q)
+    const std::vector<std::string_view>& path, std::size_t q)
 {
     if (p == pattern.size())
         return q == path.size();
@@ -99,11 +99,20 @@ std::string escapeGlob(std::string_view path)
     std::string escaped;
     for (char c : path) {
         switch (c) {
-        case '[': escaped += "[[]"; break;
-        case ']': escaped += "[]]"; break;
-        case '?': escaped += "[?]"; break;
-        case '*': escaped += "[*]"; break;
-        default: escaped.push_back(c);
+        case '[':
+            escaped += "[[]";
+            break;
+        case ']':
+            escaped += "[]]";
+            break;
+        case '?':
+            escaped += "[?]";
+            break;
+        case '*':
+            escaped += "[*]";
+            break;
+        default:
+            escaped.push_back(c);
         }
     }
     return escaped;

@@ -11,8 +11,8 @@ namespace {
 
 bool anyMatches(const std::vector<std::string>& patterns, const std::string& path)
 {
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [&](const std::string& pattern) { return matchesPattern(pattern, path); });
+    return std::any_of(
+        patterns.begin(), patterns.end(), [&](const std::string& pattern) { return matchesPattern(pattern, path); });
 }
 
 std::string folderPattern(const std::string& path, bool recursive)

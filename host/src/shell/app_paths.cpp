@@ -34,12 +34,12 @@ AppPaths AppPaths::forCurrentUser()
     const QString roaming = qEnvironmentVariable("APPDATA");
     const QString config = identifierFolderIn(roaming);
     return {config, config, identifierFolderIn(knownFolder(QStandardPaths::GenericDataLocation)),
-            withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
+        withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
 #else
     return {identifierFolderIn(knownFolder(QStandardPaths::GenericConfigLocation)),
-            identifierFolderIn(knownFolder(QStandardPaths::GenericDataLocation)),
-            identifierFolderIn(knownFolder(QStandardPaths::GenericCacheLocation)),
-            withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
+        identifierFolderIn(knownFolder(QStandardPaths::GenericDataLocation)),
+        identifierFolderIn(knownFolder(QStandardPaths::GenericCacheLocation)),
+        withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
 #endif
 }
 

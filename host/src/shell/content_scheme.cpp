@@ -16,7 +16,7 @@ void registerScheme(const QByteArray& name)
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Without LocalScheme the asset handler is never asked (media error 4).
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme
-                    | QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
+        | QWebEngineUrlScheme::LocalAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -25,8 +25,7 @@ HostScopes::HostScopes(const AppPaths& paths, const std::string& transcriptionEn
     const std::string cache = folderPattern(paths.cache);
     const std::string config = folderPattern(paths.config);
     for (const auto& pattern : {video, video + "/Vantelo", video + "/Vantelo/*", video + "/Vantelo/**",
-                                video + "/Vantelo/*/**", cache, cache + "/*", cache + "/**", config, config + "/*",
-                                config + "/**"})
+             video + "/Vantelo/*/**", cache, cache + "/*", cache + "/**", config, config + "/*", config + "/**"})
         files.allowPattern(pattern);
     media.allowPattern(cache + "/*");
     media.allowPattern(cache + "/**");

@@ -188,7 +188,8 @@ QCoro::Task<> QtHostServices::deleteFile(std::string path, services::BaseFolder 
         throw HostError("failed to delete " + file + ": it is a folder");
     std::error_code error;
     if (!fs::remove(file, error) || error)
-        throw HostError("failed to delete " + file + ": " + (error ? error.message() : std::string("No such file or directory")));
+        throw HostError(
+            "failed to delete " + file + ": " + (error ? error.message() : std::string("No such file or directory")));
     co_return;
 }
 
@@ -218,8 +219,8 @@ QCoro::Task<std::optional<std::string>> QtHostServices::openDialog(services::Ope
     co_return co_await chosenPath(dialog);
 }
 
-QCoro::Task<std::optional<std::string>> QtHostServices::saveDialog(std::string title,
-                                                                   std::vector<services::FileFilter> filters)
+QCoro::Task<std::optional<std::string>> QtHostServices::saveDialog(
+    std::string title, std::vector<services::FileFilter> filters)
 {
     auto* dialog = new QFileDialog(m_windows.find(QStringLiteral("main")), QString::fromStdString(title));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -247,7 +248,7 @@ QCoro::Task<std::optional<std::string>> QtHostServices::chosenPath(QFileDialog* 
 QCoro::Task<> QtHostServices::message(std::string text, std::string title, services::MessageKind kind)
 {
     auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text),
-                                QMessageBox::Ok, m_windows.find(QStringLiteral("main")));
+        QMessageBox::Ok, m_windows.find(QStringLiteral("main")));
     QPointer<QMessageBox> guard(box);
     co_await awaitDialog(box);
     if (guard)
@@ -257,7 +258,7 @@ QCoro::Task<> QtHostServices::message(std::string text, std::string title, servi
 QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, services::MessageKind kind)
 {
     auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text),
-                                QMessageBox::Yes | QMessageBox::No, m_windows.find(QStringLiteral("main")));
+        QMessageBox::Yes | QMessageBox::No, m_windows.find(QStringLiteral("main")));
     box->setDefaultButton(QMessageBox::Yes);
     QPointer<QMessageBox> guard(box);
     const int answer = co_await awaitDialog(box);
@@ -266,8 +267,8 @@ QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, servi
     co_return answer == QMessageBox::Yes;
 }
 
-QCoro::Task<services::RunResult> QtHostServices::runCommand(std::string name, std::vector<std::string> args,
-                                                            bool localTool, std::string input)
+QCoro::Task<services::RunResult> QtHostServices::runCommand(
+    std::string name, std::vector<std::string> args, bool localTool, std::string input)
 {
     scopes::ResolvedCommand command;
     try {

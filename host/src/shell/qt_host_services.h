@@ -29,12 +29,13 @@ public:
     std::string cacheFolder() const override;
 
     QCoro::Task<std::optional<std::string>> openDialog(services::OpenDialogOptions options) override;
-    QCoro::Task<std::optional<std::string>> saveDialog(std::string title, std::vector<services::FileFilter> filters) override;
+    QCoro::Task<std::optional<std::string>> saveDialog(
+        std::string title, std::vector<services::FileFilter> filters) override;
     QCoro::Task<> message(std::string text, std::string title, services::MessageKind kind) override;
     QCoro::Task<bool> ask(std::string text, std::string title, services::MessageKind kind) override;
 
-    QCoro::Task<services::RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
-                                                std::string input) override;
+    QCoro::Task<services::RunResult> runCommand(
+        std::string name, std::vector<std::string> args, bool localTool, std::string input) override;
     QCoro::Task<> openUrl(std::string address) override;
     QCoro::Task<> showInFolder(std::string path) override;
 

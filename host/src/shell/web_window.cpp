@@ -61,7 +61,7 @@ Qt::WindowFlags flagsFor(const services::WindowOptions& options)
 } // namespace
 
 WebWindow::WebWindow(const services::WindowOptions& options, std::unique_ptr<core::WindowController> controller,
-                     QWebEngineProfile* profile, DropHandler onDrop)
+    QWebEngineProfile* profile, DropHandler onDrop)
     : m_label(QString::fromStdString(options.label))
     , m_fullscreen(options.fullscreen)
     , m_focus(options.focus)
@@ -119,8 +119,8 @@ bool WebWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded)
         static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
-    if (m_fileDrop && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
-                       || event->type() == QEvent::Drop))
+    if (m_fileDrop
+        && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
         return takeDrop(event);
     return QWidget::eventFilter(watched, event);
 }

@@ -22,7 +22,7 @@ public:
     using DropHandler = std::function<void(const QString& path)>;
 
     WebWindow(const services::WindowOptions& options, std::unique_ptr<core::WindowController> controller,
-              QWebEngineProfile* profile, DropHandler onDrop = {});
+        QWebEngineProfile* profile, DropHandler onDrop = {});
     ~WebWindow() override;
 
     const QString& label() const { return m_label; }

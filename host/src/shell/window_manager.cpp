@@ -6,8 +6,8 @@
 
 namespace vantelo::host {
 
-WindowManager::WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, DropHandler onDrop,
-                             QObject* parent)
+WindowManager::WindowManager(
+    QWebEngineProfile* profile, ControllerFactory controllers, DropHandler onDrop, QObject* parent)
     : QObject(parent)
     , m_profile(profile)
     , m_controllers(std::move(controllers))

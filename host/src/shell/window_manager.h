@@ -26,8 +26,8 @@ public:
     /** Called with each path dropped on a window. */
     using DropHandler = std::function<void(const QString& path)>;
 
-    WindowManager(QWebEngineProfile* profile, ControllerFactory controllers, DropHandler onDrop,
-                  QObject* parent = nullptr);
+    WindowManager(
+        QWebEngineProfile* profile, ControllerFactory controllers, DropHandler onDrop, QObject* parent = nullptr);
 
     /** Creates a window; throws services::HostError when the label is taken. */
     WebWindow* create(const services::WindowOptions& options);
