@@ -26,7 +26,8 @@ std::string generatedSrt(int entries)
     return text;
 }
 
-template <typename Work> double millisecondsOf(Work&& work)
+template <typename Work>
+double millisecondsOf(Work&& work)
 {
     const auto start = std::chrono::steady_clock::now();
     work();

@@ -10,7 +10,8 @@
 namespace vantelo::core {
 
 /** The named argument of an action call, checked; a missing or mistyped one is refused. */
-template <typename T> T actionArg(const Json& args, const char* name, const std::string& action)
+template <typename T>
+T actionArg(const Json& args, const char* name, const std::string& action)
 {
     const auto value = args.find(name);
     const auto refuse = [&]() -> T {
@@ -32,7 +33,8 @@ template <typename T> T actionArg(const Json& args, const char* name, const std:
 }
 
 /** Like actionArg, with a default when the argument is absent. */
-template <typename T> T actionArgOr(const Json& args, const char* name, const std::string& action, T fallback)
+template <typename T>
+T actionArgOr(const Json& args, const char* name, const std::string& action, T fallback)
 {
     return args.contains(name) ? actionArg<T>(args, name, action) : fallback;
 }

@@ -85,9 +85,9 @@ QCoro::Task<> EditorStore::newVideo()
         }
         updateWindowTitle("");
         if (path)
-            apply(std::move(newProjectState()
-                                .set(&EditorState::inputVideoPath, *path)
-                                .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED)));
+            apply(newProjectState()
+                      .set(&EditorState::inputVideoPath, *path)
+                      .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED));
     } catch (...) {
         failure.error = std::current_exception();
     }
@@ -118,17 +118,17 @@ QCoro::Task<> EditorStore::openProject()
         formats::ProjectDocument document
             = formats::readProjectDocument(formats::decodeProtected(bytes, m_settings.projectPassphrase));
         updateWindowTitle(*path);
-        apply(std::move(Update()
-                            .set(&EditorState::projectFilePath, std::optional(*path))
-                            .set(&EditorState::clips, sharedClips(std::move(document.clips)))
-                            .set(&EditorState::srtArray, std::move(document.srtArray))
-                            .set(&EditorState::inputVideoPath, std::move(document.inputVideoPath))
-                            .set(&EditorState::mode, EditorMode::READY)
-                            .set(&EditorState::startIndex, Index())
-                            .set(&EditorState::endIndex, Index())
-                            .set(&EditorState::cursorIndex, Index())
-                            .set(&EditorState::markStartIndex, Index())
-                            .set(&EditorState::selectedClip, ClipRef())));
+        apply(Update()
+                  .set(&EditorState::projectFilePath, std::optional(*path))
+                  .set(&EditorState::clips, sharedClips(std::move(document.clips)))
+                  .set(&EditorState::srtArray, std::move(document.srtArray))
+                  .set(&EditorState::inputVideoPath, std::move(document.inputVideoPath))
+                  .set(&EditorState::mode, EditorMode::READY)
+                  .set(&EditorState::startIndex, Index())
+                  .set(&EditorState::endIndex, Index())
+                  .set(&EditorState::cursorIndex, Index())
+                  .set(&EditorState::markStartIndex, Index())
+                  .set(&EditorState::selectedClip, ClipRef()));
         m_effects.scrollOutlineTo(0);
     } catch (...) {
         failure.error = std::current_exception();
@@ -169,20 +169,19 @@ QCoro::Task<> EditorStore::saveProject()
         const std::string target = co_await chooseSaveTarget();
         if (target.empty())
             co_return;
-        apply(std::move(Update().set(&EditorState::savingProject, true)));
+        apply(Update().set(&EditorState::savingProject, true));
         const std::string encoded = formats::encodeProtected(document, m_settings.projectPassphrase);
         co_await m_host.writeBytes(target, encoded);
         co_await m_settings.wait(std::chrono::milliseconds(200));
         m_effects.showNotice("Project saved");
         updateWindowTitle(target);
-        apply(std::move(Update()
-                            .set(&EditorState::projectFilePath, std::optional(target))
-                            .set(&EditorState::savingProject, false)));
+        apply(
+            Update().set(&EditorState::projectFilePath, std::optional(target)).set(&EditorState::savingProject, false));
     } catch (...) {
         failure.error = std::current_exception();
     }
     if (failure) {
-        apply(std::move(Update().set(&EditorState::savingProject, false)));
+        apply(Update().set(&EditorState::savingProject, false));
         co_await showErrorDialog(m_host, failure.error);
     }
 }
@@ -226,8 +225,7 @@ QCoro::Task<> EditorStore::loadSrtFromComputer()
 
 void EditorStore::applyAutoTranscribe(const std::string& srtText)
 {
-    apply(std::move(
-        Update().set(&EditorState::srtArray, formats::fromSrt(srtText)).set(&EditorState::mode, EditorMode::READY)));
+    apply(Update().set(&EditorState::srtArray, formats::fromSrt(srtText)).set(&EditorState::mode, EditorMode::READY));
 }
 
 QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
@@ -246,18 +244,18 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
             if (!co_await m_host.ask(question, title, MessageKind::Info))
                 co_return std::nullopt;
         }
-        apply(std::move(Update().set(&EditorState::exportingClipId, std::optional(clip->id))));
+        apply(Update().set(&EditorState::exportingClipId, std::optional(clip->id)));
         const services::RunResult result
             = co_await media::cutClip(m_host, m_state.inputVideoPath, clip->start, clip->end, output);
         // A cut that the tool ended with an error is a failure, never a finished export.
         if (result.code != 0)
             throw services::AppError(media::joinedLines(result.stderrLines));
-        apply(std::move(Update().set(&EditorState::exportingClipId, std::optional<std::string>())));
+        apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
         co_return output;
     } catch (...) {
         failure.error = std::current_exception();
     }
-    apply(std::move(Update().set(&EditorState::exportingClipId, std::optional<std::string>())));
+    apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
     co_await showErrorDialog(m_host, failure.error);
     co_return std::nullopt;
 }

@@ -52,7 +52,8 @@ Json valueJson(const std::vector<HistoryEntry>& entries)
     return list;
 }
 
-template <typename T> Json valueJson(const std::optional<T>& value)
+template <typename T>
+Json valueJson(const std::optional<T>& value)
 {
     return value ? valueJson(*value) : Json();
 }
@@ -72,7 +73,7 @@ Json toJson(const std::vector<ClipRef>& clips)
     return list;
 }
 
-Update& Update::with(Update other)
+Update& Update::with(Update other) &
 {
     std::size_t index = 0;
     forEachField([&](const char*, auto member) {
@@ -119,38 +120,38 @@ Json stateJson(const EditorState& state)
 
 Update selectionReset()
 {
-    return std::move(Update()
-                         .set(&EditorState::startIndex, Index())
-                         .set(&EditorState::endIndex, Index())
-                         .set(&EditorState::cursorIndex, Index())
-                         .set(&EditorState::selectedClip, ClipRef())
-                         .set(&EditorState::markStartIndex, Index())
-                         .set(&EditorState::mode, EditorMode::READY));
+    return Update()
+        .set(&EditorState::startIndex, Index())
+        .set(&EditorState::endIndex, Index())
+        .set(&EditorState::cursorIndex, Index())
+        .set(&EditorState::selectedClip, ClipRef())
+        .set(&EditorState::markStartIndex, Index())
+        .set(&EditorState::mode, EditorMode::READY);
 }
 
 Update newProjectState()
 {
-    return std::move(Update()
-                         .set(&EditorState::inputVideoPath, std::string())
-                         .set(&EditorState::srtArray, std::vector<formats::SubtitleLine>())
-                         .set(&EditorState::clips, std::vector<ClipRef>())
-                         .set(&EditorState::historyActionStack, std::vector<HistoryEntry>())
-                         .set(&EditorState::redoStack, std::vector<HistoryEntry>())
-                         .set(&EditorState::projectFilePath, std::optional<std::string>())
-                         .set(&EditorState::sortClip, SortOrder::START_END_ASC)
-                         .set(&EditorState::mode, EditorMode::EMPTY)
-                         .set(&EditorState::startIndex, Index())
-                         .set(&EditorState::endIndex, Index())
-                         .set(&EditorState::cursorIndex, Index())
-                         .set(&EditorState::markStartIndex, Index())
-                         .set(&EditorState::selectedClip, ClipRef())
-                         .set(&EditorState::outlineRef, false)
-                         .set(&EditorState::inputAudioSrc, std::optional<std::string>())
-                         .set(&EditorState::isAudioPreviewPlaying, false)
-                         .set(&EditorState::exportingClipId, std::optional<std::string>())
-                         .set(&EditorState::savingProject, false)
-                         .set(&EditorState::isModalTranscribeOpen, false)
-                         .set(&EditorState::isModalPreviewOpen, false));
+    return Update()
+        .set(&EditorState::inputVideoPath, std::string())
+        .set(&EditorState::srtArray, std::vector<formats::SubtitleLine>())
+        .set(&EditorState::clips, std::vector<ClipRef>())
+        .set(&EditorState::historyActionStack, std::vector<HistoryEntry>())
+        .set(&EditorState::redoStack, std::vector<HistoryEntry>())
+        .set(&EditorState::projectFilePath, std::optional<std::string>())
+        .set(&EditorState::sortClip, SortOrder::START_END_ASC)
+        .set(&EditorState::mode, EditorMode::EMPTY)
+        .set(&EditorState::startIndex, Index())
+        .set(&EditorState::endIndex, Index())
+        .set(&EditorState::cursorIndex, Index())
+        .set(&EditorState::markStartIndex, Index())
+        .set(&EditorState::selectedClip, ClipRef())
+        .set(&EditorState::outlineRef, false)
+        .set(&EditorState::inputAudioSrc, std::optional<std::string>())
+        .set(&EditorState::isAudioPreviewPlaying, false)
+        .set(&EditorState::exportingClipId, std::optional<std::string>())
+        .set(&EditorState::savingProject, false)
+        .set(&EditorState::isModalTranscribeOpen, false)
+        .set(&EditorState::isModalPreviewOpen, false);
 }
 
 } // namespace vantelo::core

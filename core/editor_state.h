@@ -56,7 +56,8 @@ struct EditorState {
 };
 
 /** Calls visit(name, member) for every field, in declaration order. */
-template <typename Visitor> void forEachField(Visitor&& visit)
+template <typename Visitor>
+void forEachField(Visitor&& visit)
 {
     visit("inputVideoPath", &EditorState::inputVideoPath);
     visit("srtArray", &EditorState::srtArray);
@@ -91,15 +92,24 @@ inline constexpr std::size_t kFieldCount = 23;
  */
 class Update {
 public:
-    template <typename T, typename Value> Update& set(T EditorState::*member, Value&& value)
+    template <typename T, typename Value>
+    Update& set(T EditorState::*member, Value&& value) &
     {
         m_values.*member = std::forward<Value>(value);
         m_named.set(indexOf(member));
         return *this;
     }
 
+    /** On a temporary, so that `Update().set(…).set(…)` can be passed on as it is. */
+    template <typename T, typename Value>
+    Update&& set(T EditorState::*member, Value&& value) &&
+    {
+        return std::move(set(member, std::forward<Value>(value)));
+    }
+
     /** Adds the other update's fields; where both name a field, the other's value wins. */
-    Update& with(Update other);
+    Update& with(Update other) &;
+    Update&& with(Update other) && { return std::move(with(std::move(other))); }
 
     bool names(std::size_t field) const { return m_named.test(field); }
     bool empty() const { return m_named.none(); }
@@ -108,7 +118,8 @@ public:
     Json applyTo(EditorState& state) &&;
 
 private:
-    template <typename T> static std::size_t indexOf(T EditorState::*member)
+    template <typename T>
+    static std::size_t indexOf(T EditorState::*member)
     {
         std::size_t index = 0, found = kFieldCount;
         forEachField([&](const char*, auto field) {

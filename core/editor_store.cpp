@@ -25,11 +25,11 @@ bool isDocumentLess(EditorMode mode)
 /** The pending line moves to r; the range, if any, is dropped. */
 Update pendingAt(long long r)
 {
-    return std::move(Update()
-                         .set(&EditorState::startIndex, Index(r))
-                         .set(&EditorState::endIndex, Index())
-                         .set(&EditorState::cursorIndex, Index(r))
-                         .set(&EditorState::mode, EditorMode::PENDING_END_SELECT));
+    return Update()
+        .set(&EditorState::startIndex, Index(r))
+        .set(&EditorState::endIndex, Index())
+        .set(&EditorState::cursorIndex, Index(r))
+        .set(&EditorState::mode, EditorMode::PENDING_END_SELECT);
 }
 
 std::vector<ClipRef> withoutId(const std::vector<ClipRef>& clips, const std::string& id)
@@ -117,22 +117,22 @@ ClipRef EditorStore::findClip(const std::string& id) const
 
 void EditorStore::registerOutline(bool registered)
 {
-    apply(std::move(Update().set(&EditorState::outlineRef, registered)));
+    apply(Update().set(&EditorState::outlineRef, registered));
 }
 
 void EditorStore::setVisibleOutlineIndex(long long index)
 {
-    apply(std::move(Update().set(&EditorState::visibleStartIndex, index)));
+    apply(Update().set(&EditorState::visibleStartIndex, index));
 }
 
 void EditorStore::setAudioSource(std::optional<std::string> address)
 {
-    apply(std::move(Update().set(&EditorState::inputAudioSrc, std::move(address))));
+    apply(Update().set(&EditorState::inputAudioSrc, std::move(address)));
 }
 
 void EditorStore::toggleAudioPlayer(bool playing)
 {
-    apply(std::move(Update().set(&EditorState::isAudioPreviewPlaying, playing)));
+    apply(Update().set(&EditorState::isAudioPreviewPlaying, playing));
 }
 
 void EditorStore::applyChangeLineContent(const std::string& text, long long index)
@@ -149,19 +149,19 @@ void EditorStore::previewClip(PreviewType type)
 {
     if (!m_state.selectedClip)
         return;
-    apply(std::move(Update().set(&EditorState::isModalPreviewOpen, true).set(&EditorState::modalPreviewType, type)));
+    apply(Update().set(&EditorState::isModalPreviewOpen, true).set(&EditorState::modalPreviewType, type));
 }
 
 void EditorStore::openModal(ModalKind kind)
 {
-    apply(std::move(kind == ModalKind::GENERATE_SRT ? Update().set(&EditorState::isModalTranscribeOpen, true)
-                                                    : Update().set(&EditorState::isModalPreviewOpen, true)));
+    apply(kind == ModalKind::GENERATE_SRT ? Update().set(&EditorState::isModalTranscribeOpen, true)
+                                          : Update().set(&EditorState::isModalPreviewOpen, true));
 }
 
 void EditorStore::closeModal(ModalKind kind)
 {
-    apply(std::move(kind == ModalKind::GENERATE_SRT ? Update().set(&EditorState::isModalTranscribeOpen, false)
-                                                    : Update().set(&EditorState::isModalPreviewOpen, false)));
+    apply(kind == ModalKind::GENERATE_SRT ? Update().set(&EditorState::isModalTranscribeOpen, false)
+                                          : Update().set(&EditorState::isModalPreviewOpen, false));
 }
 
 void EditorStore::resetAppNewProject()
@@ -182,53 +182,51 @@ void EditorStore::moveFromClick(long long r, bool shift)
     const Index S = m_state.startIndex, E = m_state.endIndex, A = m_state.cursorIndex;
     switch (m_state.mode) {
     case EditorMode::READY:
-        return apply(std::move(Update()
-                                   .set(&EditorState::startIndex, Index(r))
-                                   .set(&EditorState::cursorIndex, Index(r))
-                                   .set(&EditorState::mode, EditorMode::PENDING_END_SELECT)));
+        return apply(Update()
+                         .set(&EditorState::startIndex, Index(r))
+                         .set(&EditorState::cursorIndex, Index(r))
+                         .set(&EditorState::mode, EditorMode::PENDING_END_SELECT));
     case EditorMode::PENDING_END_MARK:
-        return apply(
-            std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r))));
+        return apply(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r)));
     case EditorMode::PENDING_END_SELECT:
         if (!shift)
-            return apply(
-                std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r))));
+            return apply(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r)));
         if (r > S)
-            return apply(std::move(Update()
-                                       .set(&EditorState::endIndex, Index(r))
-                                       .set(&EditorState::cursorIndex, S)
-                                       .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP)));
+            return apply(Update()
+                             .set(&EditorState::endIndex, Index(r))
+                             .set(&EditorState::cursorIndex, S)
+                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
         if (r < S)
-            return apply(std::move(Update()
-                                       .set(&EditorState::startIndex, Index(r))
-                                       .set(&EditorState::endIndex, A)
-                                       .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP)));
+            return apply(Update()
+                             .set(&EditorState::startIndex, Index(r))
+                             .set(&EditorState::endIndex, A)
+                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
         return;
     case EditorMode::RANGE_SELECTED_NO_CLIP:
         if (!shift || ((r == S || r == E) && r == A))
             return apply(pendingAt(r));
         if (r > E)
-            return apply(std::move(Update().set(&EditorState::startIndex, A).set(&EditorState::endIndex, Index(r))));
+            return apply(Update().set(&EditorState::startIndex, A).set(&EditorState::endIndex, Index(r)));
         if (r > S && r < E)
             return apply(std::move(r < A ? Update().set(&EditorState::startIndex, Index(r))
                                          : Update().set(&EditorState::endIndex, Index(r))));
         if (r < S)
-            return apply(std::move(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::endIndex, A)));
+            return apply(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::endIndex, A));
         return;
     case EditorMode::CLIP_SELECTED:
-        return apply(std::move(selectionReset().with(pendingAt(r))));
+        return apply(selectionReset().with(pendingAt(r)));
     case EditorMode::CLIP_EDITING:
         if (!shift)
             return apply(pendingAt(r));
         if (r > A)
-            return apply(std::move(Update()
-                                       .set(&EditorState::endIndex, Index(r))
-                                       .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP)));
+            return apply(Update()
+                             .set(&EditorState::endIndex, Index(r))
+                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
         if (r < A)
-            return apply(std::move(Update()
-                                       .set(&EditorState::startIndex, Index(r))
-                                       .set(&EditorState::cursorIndex, E)
-                                       .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP)));
+            return apply(Update()
+                             .set(&EditorState::startIndex, Index(r))
+                             .set(&EditorState::cursorIndex, E)
+                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
         return;
     case EditorMode::EMPTY:
     case EditorMode::EMPTY_VIDEO_LOADED:
@@ -244,26 +242,26 @@ void EditorStore::clear()
         return;
     case EditorMode::PENDING_END_SELECT:
     case EditorMode::PENDING_END_MARK:
-        return apply(std::move(Update()
-                                   .set(&EditorState::mode, EditorMode::READY)
-                                   .set(&EditorState::startIndex, Index())
-                                   .set(&EditorState::cursorIndex, Index())
-                                   .set(&EditorState::endIndex, Index())
-                                   .set(&EditorState::markStartIndex, Index())));
+        return apply(Update()
+                         .set(&EditorState::mode, EditorMode::READY)
+                         .set(&EditorState::startIndex, Index())
+                         .set(&EditorState::cursorIndex, Index())
+                         .set(&EditorState::endIndex, Index())
+                         .set(&EditorState::markStartIndex, Index()));
     case EditorMode::RANGE_SELECTED_NO_CLIP:
-        return apply(std::move(Update()
-                                   .set(&EditorState::mode, EditorMode::PENDING_END_SELECT)
-                                   .set(&EditorState::endIndex, Index())
-                                   .set(&EditorState::startIndex, m_state.cursorIndex)));
+        return apply(Update()
+                         .set(&EditorState::mode, EditorMode::PENDING_END_SELECT)
+                         .set(&EditorState::endIndex, Index())
+                         .set(&EditorState::startIndex, m_state.cursorIndex));
     case EditorMode::READY:
     case EditorMode::CLIP_SELECTED:
     case EditorMode::CLIP_EDITING:
-        return apply(std::move(Update()
-                                   .set(&EditorState::mode, EditorMode::READY)
-                                   .set(&EditorState::startIndex, Index())
-                                   .set(&EditorState::endIndex, Index())
-                                   .set(&EditorState::cursorIndex, Index())
-                                   .set(&EditorState::selectedClip, ClipRef())));
+        return apply(Update()
+                         .set(&EditorState::mode, EditorMode::READY)
+                         .set(&EditorState::startIndex, Index())
+                         .set(&EditorState::endIndex, Index())
+                         .set(&EditorState::cursorIndex, Index())
+                         .set(&EditorState::selectedClip, ClipRef()));
     }
 }
 
@@ -275,8 +273,7 @@ void EditorStore::clearAll()
 
 void EditorStore::movePendingLine(long long target)
 {
-    apply(
-        std::move(Update().set(&EditorState::startIndex, Index(target)).set(&EditorState::cursorIndex, Index(target))));
+    apply(Update().set(&EditorState::startIndex, Index(target)).set(&EditorState::cursorIndex, Index(target)));
 }
 
 void EditorStore::handleArrowUp()
@@ -291,10 +288,10 @@ void EditorStore::handleArrowDown()
     m_effects.pauseLinePlayer();
     if (m_state.mode == EditorMode::READY) {
         if (hasLine(m_state.visibleStartIndex))
-            apply(std::move(Update()
-                                .set(&EditorState::startIndex, Index(m_state.visibleStartIndex))
-                                .set(&EditorState::cursorIndex, Index(m_state.visibleStartIndex))
-                                .set(&EditorState::mode, EditorMode::PENDING_END_SELECT)));
+            apply(Update()
+                      .set(&EditorState::startIndex, Index(m_state.visibleStartIndex))
+                      .set(&EditorState::cursorIndex, Index(m_state.visibleStartIndex))
+                      .set(&EditorState::mode, EditorMode::PENDING_END_SELECT));
         return;
     }
     if (isPending(m_state.mode) && m_state.startIndex && hasLine(*m_state.startIndex + 1))
@@ -322,9 +319,8 @@ void EditorStore::markLine(std::string_view which)
         return;
     const long long S = *m_state.startIndex;
     if (which == "start") {
-        apply(std::move(Update()
-                            .set(&EditorState::markStartIndex, Index(S))
-                            .set(&EditorState::mode, EditorMode::PENDING_END_MARK)));
+        apply(
+            Update().set(&EditorState::markStartIndex, Index(S)).set(&EditorState::mode, EditorMode::PENDING_END_MARK));
         return;
     }
     if (which != "end" || !m_state.markStartIndex || *m_state.markStartIndex == S)
@@ -332,12 +328,12 @@ void EditorStore::markLine(std::string_view which)
     // Whichever side the mark is on, the anchor is the range's first line.
     const long long first = std::min(S, *m_state.markStartIndex);
     const long long last = std::max(S, *m_state.markStartIndex);
-    apply(std::move(Update()
-                        .set(&EditorState::startIndex, Index(first))
-                        .set(&EditorState::endIndex, Index(last))
-                        .set(&EditorState::cursorIndex, Index(first))
-                        .set(&EditorState::markStartIndex, Index())
-                        .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP)));
+    apply(Update()
+              .set(&EditorState::startIndex, Index(first))
+              .set(&EditorState::endIndex, Index(last))
+              .set(&EditorState::cursorIndex, Index(first))
+              .set(&EditorState::markStartIndex, Index())
+              .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
 }
 
 void EditorStore::handleSpace()
@@ -352,11 +348,11 @@ void EditorStore::editClip()
 {
     if (m_state.mode != EditorMode::CLIP_SELECTED)
         return;
-    apply(std::move(selectionReset().with(std::move(Update()
-                                                        .set(&EditorState::startIndex, m_state.startIndex)
-                                                        .set(&EditorState::endIndex, m_state.endIndex)
-                                                        .set(&EditorState::cursorIndex, m_state.startIndex)
-                                                        .set(&EditorState::mode, EditorMode::CLIP_EDITING)))));
+    apply(selectionReset().with(Update()
+                                    .set(&EditorState::startIndex, m_state.startIndex)
+                                    .set(&EditorState::endIndex, m_state.endIndex)
+                                    .set(&EditorState::cursorIndex, m_state.startIndex)
+                                    .set(&EditorState::mode, EditorMode::CLIP_EDITING)));
 }
 
 // ---- Clips and history ----
@@ -388,11 +384,11 @@ QCoro::Task<> EditorStore::createClip()
         co_return;
     }
     auto clip = std::make_shared<formats::Clip>(formats::makeClip(nextClipId(), m_state.srtArray, S, E));
-    apply(std::move(selectionReset()
-                        .set(&EditorState::clips, withAppended(m_state.clips, clip))
-                        .set(&EditorState::historyActionStack,
-                            pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
-                        .set(&EditorState::redoStack, std::vector<HistoryEntry>())));
+    apply(selectionReset()
+              .set(&EditorState::clips, withAppended(m_state.clips, clip))
+              .set(&EditorState::historyActionStack,
+                  pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
+              .set(&EditorState::redoStack, std::vector<HistoryEntry>()));
 }
 
 void EditorStore::deleteClip(const ClipRef& clip, bool clearSelection)
@@ -427,11 +423,11 @@ void EditorStore::onClickClip(const ClipRef& clip)
 {
     if (m_state.exportingClipId == clip->id)
         return;
-    apply(std::move(Update()
-                        .set(&EditorState::startIndex, Index(clip->startIndex))
-                        .set(&EditorState::endIndex, Index(clip->endIndex))
-                        .set(&EditorState::mode, EditorMode::CLIP_SELECTED)
-                        .set(&EditorState::selectedClip, clip)));
+    apply(Update()
+              .set(&EditorState::startIndex, Index(clip->startIndex))
+              .set(&EditorState::endIndex, Index(clip->endIndex))
+              .set(&EditorState::mode, EditorMode::CLIP_SELECTED)
+              .set(&EditorState::selectedClip, clip));
     if (m_state.outlineRef)
         m_effects.centreRow(clip->startIndex);
 }
@@ -448,8 +444,7 @@ void EditorStore::saveEditTitleClip(const std::string& title, long long index)
 
 void EditorStore::changeSortClip(SortOrder order)
 {
-    apply(std::move(
-        Update().set(&EditorState::sortClip, order).set(&EditorState::clips, sortedClips(m_state.clips, order))));
+    apply(Update().set(&EditorState::sortClip, order).set(&EditorState::clips, sortedClips(m_state.clips, order)));
 }
 
 void EditorStore::undo()

@@ -59,20 +59,19 @@ protected:
 
     EditorStoreTest()
     {
-        store.apply(
-            std::move(Update().set(&EditorState::srtArray, linesOf(20)).set(&EditorState::mode, EditorMode::READY)));
+        store.apply(Update().set(&EditorState::srtArray, linesOf(20)).set(&EditorState::mode, EditorMode::READY));
         store.onPatch([this](const Json& patch) { patches.push_back(patch); });
     }
 
     void given(Selection s, ClipRef selected = nullptr)
     {
-        store.apply(std::move(Update()
-                                  .set(&EditorState::mode, s.mode)
-                                  .set(&EditorState::startIndex, s.start)
-                                  .set(&EditorState::endIndex, s.end)
-                                  .set(&EditorState::cursorIndex, s.cursor)
-                                  .set(&EditorState::markStartIndex, s.mark)
-                                  .set(&EditorState::selectedClip, std::move(selected))));
+        store.apply(Update()
+                        .set(&EditorState::mode, s.mode)
+                        .set(&EditorState::startIndex, s.start)
+                        .set(&EditorState::endIndex, s.end)
+                        .set(&EditorState::cursorIndex, s.cursor)
+                        .set(&EditorState::markStartIndex, s.mark)
+                        .set(&EditorState::selectedClip, std::move(selected)));
         patches.clear();
     }
 
@@ -249,7 +248,7 @@ TEST_F(EditorStoreTest, Arrows_StepWithinTheListBounds)
 
 TEST_F(EditorStoreTest, ArrowDownInReady_WithNoLines_DoesNothing)
 {
-    store.apply(std::move(Update().set(&EditorState::srtArray, std::vector<SubtitleLine>())));
+    store.apply(Update().set(&EditorState::srtArray, std::vector<SubtitleLine>()));
     given({M::READY, N, N, N, N});
     store.handleArrowDown();
     EXPECT_TRUE(patches.empty());
@@ -381,7 +380,7 @@ TEST_F(EditorStoreTest, DurationOfAClip_IsComputedUnrounded)
     std::vector<SubtitleLine> lines = linesOf(3);
     lines[0].startSeconds = 10.2;
     lines[1].endSeconds = 12.345;
-    store.apply(std::move(Update().set(&EditorState::srtArray, lines)));
+    store.apply(Update().set(&EditorState::srtArray, lines));
     makeClipOf(0, 1);
     EXPECT_EQ(store.state().clips[0]->duration, 2145.0000000000014);
 }
@@ -498,7 +497,7 @@ TEST_F(EditorStoreTest, DeletingAnUnlistedSelectedClip_RecordsNoHistory)
 TEST_F(EditorStoreTest, ClickOnTheClipBeingExported_DoesNothing)
 {
     const ClipRef clip = makeClipOf(3, 7);
-    store.apply(std::move(Update().set(&EditorState::exportingClipId, std::optional<std::string>(clip->id))));
+    store.apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>(clip->id)));
     patches.clear();
     store.onClickClip(clip);
     EXPECT_TRUE(patches.empty());
@@ -533,7 +532,7 @@ TEST_F(EditorStoreTest, Sorting_IsStableInBothDirectionsAndUsesOnlyItsKey)
         {SortOrder::START_END_DESC, {a, b, c}},
     };
     for (const auto& sortCase : cases) {
-        store.apply(std::move(Update().set(&EditorState::clips, std::vector<ClipRef>{a, b, c})));
+        store.apply(Update().set(&EditorState::clips, std::vector<ClipRef>{a, b, c}));
         store.changeSortClip(sortCase.order);
         EXPECT_EQ(store.state().clips, sortCase.expected) << toText(sortCase.order);
         EXPECT_EQ(store.state().sortClip, sortCase.order);
@@ -554,12 +553,12 @@ TEST_F(EditorStoreTest, LineTextEdit_IsInPlaceUntrimmedAndLeavesClipsAlone)
 
 TEST_F(EditorStoreTest, NewProjectState_KeepsConfigurationVisibleRowAndPreviewType)
 {
-    store.apply(std::move(Update()
-                              .set(&EditorState::appConfig, Json{{"lang", "de"}})
-                              .set(&EditorState::visibleStartIndex, 12LL)
-                              .set(&EditorState::modalPreviewType, std::optional(PreviewType::AUDIO))
-                              .set(&EditorState::inputVideoPath, std::string("/v.mp4"))
-                              .set(&EditorState::projectFilePath, std::optional<std::string>("/p.vnl"))));
+    store.apply(Update()
+                    .set(&EditorState::appConfig, Json{{"lang", "de"}})
+                    .set(&EditorState::visibleStartIndex, 12LL)
+                    .set(&EditorState::modalPreviewType, std::optional(PreviewType::AUDIO))
+                    .set(&EditorState::inputVideoPath, std::string("/v.mp4"))
+                    .set(&EditorState::projectFilePath, std::optional<std::string>("/p.vnl")));
     makeClipOf(1, 2);
     store.changeSortClip(SortOrder::DURATION_DESC);
     store.resetAppNewProject();

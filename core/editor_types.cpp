@@ -6,7 +6,8 @@
 namespace vantelo::core {
 namespace {
 
-template <typename Enum, std::size_t N> using Names = std::array<std::pair<Enum, std::string_view>, N>;
+template <typename Enum, std::size_t N>
+using Names = std::array<std::pair<Enum, std::string_view>, N>;
 
 constexpr Names<EditorMode, 8> kModes{{
     {EditorMode::EMPTY, "EMPTY"},
@@ -34,7 +35,8 @@ constexpr Names<ModalKind, 2> kModalKinds{{
     {ModalKind::PREVIEW, "PREVIEW"},
 }};
 
-template <typename Enum, std::size_t N> std::string_view nameOf(const Names<Enum, N>& names, Enum value)
+template <typename Enum, std::size_t N>
+std::string_view nameOf(const Names<Enum, N>& names, Enum value)
 {
     for (const auto& [entry, name] : names)
         if (entry == value)
@@ -42,7 +44,8 @@ template <typename Enum, std::size_t N> std::string_view nameOf(const Names<Enum
     return {};
 }
 
-template <typename Enum, std::size_t N> std::optional<Enum> valueOf(const Names<Enum, N>& names, std::string_view text)
+template <typename Enum, std::size_t N>
+std::optional<Enum> valueOf(const Names<Enum, N>& names, std::string_view text)
 {
     for (const auto& [entry, name] : names)
         if (name == text)
@@ -73,23 +76,28 @@ std::string_view toText(ModalKind kind)
     return nameOf(kModalKinds, kind);
 }
 
-template <> std::optional<EditorMode> fromText(std::string_view text)
+template <>
+std::optional<EditorMode> fromText(std::string_view text)
 {
     return valueOf(kModes, text);
 }
-template <> std::optional<SortOrder> fromText(std::string_view text)
+template <>
+std::optional<SortOrder> fromText(std::string_view text)
 {
     return valueOf(kOrders, text);
 }
-template <> std::optional<HistoryAction> fromText(std::string_view text)
+template <>
+std::optional<HistoryAction> fromText(std::string_view text)
 {
     return valueOf(kActions, text);
 }
-template <> std::optional<PreviewType> fromText(std::string_view text)
+template <>
+std::optional<PreviewType> fromText(std::string_view text)
 {
     return valueOf(kPreviewTypes, text);
 }
-template <> std::optional<ModalKind> fromText(std::string_view text)
+template <>
+std::optional<ModalKind> fromText(std::string_view text)
 {
     return valueOf(kModalKinds, text);
 }

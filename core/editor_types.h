@@ -34,6 +34,7 @@ std::string_view toText(PreviewType type);
 std::string_view toText(ModalKind kind);
 
 /** The value named by a text; nothing for an unknown name. */
-template <typename Enum> std::optional<Enum> fromText(std::string_view text);
+template <typename Enum>
+std::optional<Enum> fromText(std::string_view text);
 
 } // namespace vantelo::core

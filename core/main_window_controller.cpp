@@ -7,7 +7,8 @@ namespace vantelo::core {
 namespace {
 
 /** An action without a result that runs synchronously. */
-template <typename Body> WindowController::Action syncAction(Body body)
+template <typename Body>
+WindowController::Action syncAction(Body body)
 {
     return [body](const Json& args) -> QCoro::Task<Json> {
         body(args);
@@ -35,7 +36,7 @@ MainWindowController::MainWindowController(services::HostServices& host, Documen
     , m_store(host, *this, std::move(settings))
     , m_config(
           host, [this]() -> const Json& { return m_store.state().appConfig; },
-          [this](Json config) { m_store.apply(std::move(Update().set(&EditorState::appConfig, std::move(config)))); })
+          [this](Json config) { m_store.apply(Update().set(&EditorState::appConfig, std::move(config))); })
 {
     m_store.onPatch([this](const Json& patch) { forward(patch); });
     addActions();

@@ -30,10 +30,9 @@ protected:
     MainWindowControllerTest()
     {
         controller.attach(&channel);
-        controller.store().apply(
-            std::move(Update()
-                          .set(&EditorState::srtArray, std::vector<vantelo::formats::SubtitleLine>(8))
-                          .set(&EditorState::mode, EditorMode::READY)));
+        controller.store().apply(Update()
+                                     .set(&EditorState::srtArray, std::vector<vantelo::formats::SubtitleLine>(8))
+                                     .set(&EditorState::mode, EditorMode::READY));
         channel.sent.clear();
     }
 

@@ -56,7 +56,8 @@ std::vector<Record> listFromJson(const Json& value, const std::string& where, Re
     return records;
 }
 
-template <typename Record> Json listToJson(const std::vector<Record>& records)
+template <typename Record>
+Json listToJson(const std::vector<Record>& records)
 {
     Json list = Json::array();
     for (const auto& record : records)

@@ -6,7 +6,8 @@
 namespace vantelo::testing {
 
 /** The message of what the call throws, or "<accepted>" when it throws nothing. */
-template <typename Call> std::string errorTextOf(Call&& call)
+template <typename Call>
+std::string errorTextOf(Call&& call)
 {
     try {
         call();

@@ -15,7 +15,8 @@ namespace detail {
 
 struct Unit { };
 
-template <typename T> using Stored = std::conditional_t<std::is_void_v<T>, Unit, T>;
+template <typename T>
+using Stored = std::conditional_t<std::is_void_v<T>, Unit, T>;
 
 template <typename T>
 QCoro::Task<> capture(
@@ -38,7 +39,8 @@ QCoro::Task<> capture(
 } // namespace detail
 
 /** Runs a task to its end in a nested event loop and rethrows its failure (QCoro::waitFor loses it). */
-template <typename T> T runTask(QCoro::Task<T> task)
+template <typename T>
+T runTask(QCoro::Task<T> task)
 {
     std::optional<detail::Stored<T>> result;
     std::exception_ptr error;
