@@ -187,10 +187,10 @@ void EditorStore::moveFromClick(long long r, bool shift)
                          .set(&EditorState::cursorIndex, Index(r))
                          .set(&EditorState::mode, EditorMode::PENDING_END_SELECT));
     case EditorMode::PENDING_END_MARK:
-        return apply(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r)));
+        return movePendingLine(r);
     case EditorMode::PENDING_END_SELECT:
         if (!shift)
-            return apply(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::cursorIndex, Index(r)));
+            return movePendingLine(r);
         if (r > S)
             return apply(Update()
                              .set(&EditorState::endIndex, Index(r))

@@ -13,6 +13,7 @@
 #include "shell/window_manager.h"
 
 namespace vantelo::host {
+
 HostApplication::HostApplication(AppPaths paths, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
@@ -34,7 +35,11 @@ HostApplication::HostApplication(AppPaths paths, QObject* parent)
     connect(m_windows, &WindowManager::lastWindowClosed, QCoreApplication::instance(), &QCoreApplication::quit);
 }
 
-HostApplication::~HostApplication() = default;
+HostApplication::~HostApplication()
+{
+    // Windows and the controllers they leave behind go while the services they use still exist.
+    delete m_windows;
+}
 
 std::unique_ptr<core::WindowController> HostApplication::controllerFor(const services::WindowOptions& options)
 {
