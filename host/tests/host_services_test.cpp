@@ -105,6 +105,20 @@ TEST(HostServices, Credentials_AreWrittenReadAndDeletedInTheSecretService)
     runTask(host.services.deleteSecret("Vantelo", "openAIKey"));
 }
 
+TEST(HostServices, SharedStorage_KeepsValuesForTheNextRun)
+{
+    {
+        RunningHost host;
+        EXPECT_EQ(host.services.storageGet("videoPath"), std::nullopt);
+        host.services.storageSet("videoPath", "/v/Été.mp4");
+        host.services.storageSet("clips", "[]");
+        EXPECT_EQ(host.services.storageGet("videoPath"), "/v/Été.mp4");
+    }
+    RunningHost next;
+    EXPECT_EQ(next.services.storageGet("videoPath"), "/v/Été.mp4");
+    EXPECT_EQ(next.services.storageGet("clips"), "[]");
+}
+
 TEST(HostServices, Commands_RunOnlyThroughTheTable)
 {
     RunningHost host;

@@ -123,7 +123,17 @@ QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPa
     : m_windows(windows)
     , m_scopes(scopes)
     , m_paths(std::move(paths))
+    , m_storageFile((fs::path(m_paths.appData.toStdString()) / "storage.json").string())
 {
+    // The shared key-value store outlives the run; a file that cannot be read counts as empty.
+    std::ifstream file(m_storageFile, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const auto stored = nlohmann::json::parse(bytes.str(), nullptr, false);
+    if (stored.is_object())
+        for (const auto& [key, value] : stored.items())
+            if (value.is_string())
+                m_storage[key] = value.get<std::string>();
 }
 
 std::string QtHostServices::scopedPath(const std::string& path, services::BaseFolder base) const
@@ -420,6 +430,13 @@ std::optional<std::string> QtHostServices::storageGet(const std::string& key) co
 void QtHostServices::storageSet(const std::string& key, const std::string& value)
 {
     m_storage[key] = value;
+    try {
+        fs::create_directories(fs::path(m_storageFile).parent_path());
+        files::writeFileAtomically(
+            m_storageFile, nlohmann::json(m_storage).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    } catch (const std::exception&) {
+        // The running windows share the value even when it cannot be kept for the next run.
+    }
 }
 
 } // namespace vantelo::host

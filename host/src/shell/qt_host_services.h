@@ -67,6 +67,7 @@ private:
     WindowManager& m_windows;
     HostScopes& m_scopes;
     AppPaths m_paths;
+    std::string m_storageFile;
     std::map<std::string, std::string> m_storage;
 };
 
