@@ -100,17 +100,6 @@ Json Update::applyTo(EditorState& state) &&
     return patch;
 }
 
-Json fieldJson(const EditorState& state, std::size_t field)
-{
-    Json value;
-    std::size_t index = 0;
-    forEachField([&](const char*, auto member) {
-        if (index++ == field)
-            value = valueJson(state.*member);
-    });
-    return value;
-}
-
 Json stateJson(const EditorState& state)
 {
     Json json = Json::object();

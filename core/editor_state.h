@@ -111,7 +111,6 @@ public:
     Update& with(Update other) &;
     Update&& with(Update other) && { return std::move(with(std::move(other))); }
 
-    bool names(std::size_t field) const { return m_named.test(field); }
     bool empty() const { return m_named.none(); }
 
     /** Moves the named values into the state and answers the patch of those fields. */
@@ -135,8 +134,6 @@ private:
     std::bitset<kFieldCount> m_named;
 };
 
-/** A field's value as its view sees it. */
-Json fieldJson(const EditorState& state, std::size_t field);
 /** The whole state, field by field. */
 Json stateJson(const EditorState& state);
 

@@ -11,11 +11,6 @@ Json WindowController::state() const
     return Json::object();
 }
 
-bool WindowController::hasAction(const std::string& name) const
-{
-    return m_actions.contains(name);
-}
-
 QCoro::Task<Json> WindowController::dispatch(const std::string& name, const Json& args)
 {
     const auto action = m_actions.find(name);

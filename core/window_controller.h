@@ -35,7 +35,6 @@ public:
     /** Runs once the window exists and its channel is attached. */
     virtual void start() { }
 
-    bool hasAction(const std::string& name) const;
     /** Runs an action; its failures travel as exceptions to the caller. */
     QCoro::Task<Json> dispatch(const std::string& name, const Json& args);
 

@@ -25,14 +25,12 @@ public:
 TEST(WindowController, KnownAction_AnswersItsResult)
 {
     EchoController controller;
-    EXPECT_TRUE(controller.hasAction("echo"));
     EXPECT_EQ(runTask(controller.dispatch("echo", Json{{"text", "hi"}})), Json("hi"));
 }
 
 TEST(WindowController, UnknownAction_IsRefusedWithItsName)
 {
     EchoController controller;
-    EXPECT_FALSE(controller.hasAction("foo"));
     try {
         runTask(controller.dispatch("foo", Json::object()));
         FAIL() << "expected a refusal";

@@ -193,11 +193,4 @@ std::string jsonTextIndented(const Json& value, int indent)
     return out;
 }
 
-std::string jsonStringLiteral(const std::string& text)
-{
-    std::string out;
-    appendString(out, text);
-    return out;
-}
-
 } // namespace vantelo::formats

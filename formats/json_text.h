@@ -24,7 +24,4 @@ std::string jsonText(const Json& value);
 /** JSON laid out as JavaScript's `JSON.stringify(value, null, indent)` lays it out. */
 std::string jsonTextIndented(const Json& value, int indent);
 
-/** A JSON string literal; malformed UTF-8 becomes U+FFFD. */
-std::string jsonStringLiteral(const std::string& text);
-
 } // namespace vantelo::formats

@@ -64,7 +64,7 @@ TEST(JsonText, Strings_AreEscapedAsJsonRequiresWithNonAsciiAsItself)
         {"/path", R"("/path")"},
     };
     for (const auto& [text, literal] : cases)
-        EXPECT_EQ(jsonStringLiteral(text), literal) << literal;
+        EXPECT_EQ(jsonText(Json(text)), literal) << literal;
 }
 
 TEST(JsonTextIndented, Layout_MatchesJsonStringifyWithTwoSpaces)

@@ -9,6 +9,13 @@
 namespace vantelo::host {
 namespace {
 
+/** Adds the trailing separator that callers rely on when they append names. */
+QString withTrailingSeparator(const QString& folder)
+{
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
+}
+
 QString identifierFolderIn(const QString& base)
 {
     return withTrailingSeparator(base + QLatin1Char('/') + toQString(services::kAppIdentity.identifier));
@@ -20,12 +27,6 @@ QString knownFolder(QStandardPaths::StandardLocation location)
 }
 
 } // namespace
-
-QString withTrailingSeparator(const QString& folder)
-{
-    const QString native = QDir::toNativeSeparators(folder);
-    return native.endsWith(QDir::separator()) ? native : native + QDir::separator();
-}
 
 AppPaths AppPaths::forCurrentUser()
 {

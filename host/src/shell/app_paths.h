@@ -15,7 +15,4 @@ struct AppPaths {
     static AppPaths forCurrentUser();
 };
 
-/** Adds the trailing separator that callers rely on when they append names. */
-QString withTrailingSeparator(const QString& folder);
-
 } // namespace vantelo::host
