@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -69,6 +70,8 @@ std::string readInput(const std::string& file, std::istream& in)
         bytes << in.rdbuf();
         return bytes.str();
     }
+    if (std::filesystem::is_directory(file))
+        throw std::runtime_error("cannot read " + file + ": it is a folder");
     std::ifstream stream(file, std::ios::binary);
     if (!stream)
         throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));

@@ -85,6 +85,7 @@ TEST(Cli, Mistakes_GiveUsageOrErrorStatus)
         {{"srt", "parse"}, "", 2, "vantelo-cli: srt parse needs exactly one FILE"},
         {{"report", "csv", "-"}, kClips, 2, "vantelo-cli: a clip list needs --video PATH"},
         {{"srt", "parse", "/no/such/file.srt"}, "", 1, "vantelo-cli: cannot read /no/such/file.srt: "},
+        {{"srt", "parse", "/tmp"}, "", 1, "vantelo-cli: cannot read /tmp: it is a folder"},
         {{"srt", "write", "-"}, "[{\"id\":1}]", 1, "vantelo-cli: lines[0].id is not a text"},
         {{"project", "decode", "-"}, "", 1, "vantelo-cli: The project file is empty"},
         {{"project", "encode", "-"}, "{oops", 1, "vantelo-cli: - does not hold JSON"},

@@ -27,11 +27,9 @@ enum class PreviewType { AUDIO };
 
 enum class ModalKind { GENERATE_SRT, PREVIEW };
 
-std::string_view toText(EditorMode mode);
-std::string_view toText(SortOrder order);
-std::string_view toText(HistoryAction action);
-std::string_view toText(PreviewType type);
-std::string_view toText(ModalKind kind);
+/** The value's name, which is its text form. */
+template <typename Enum>
+std::string_view toText(Enum value);
 
 /** The value named by a text; nothing for an unknown name. */
 template <typename Enum>

@@ -1,10 +1,9 @@
 #include "shell/host_scopes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "files/atomic_write.h"
+#include "files/read_file.h"
 #include "scopes/grant_record.h"
 #include "scopes/path_pattern.h"
 
@@ -49,9 +48,7 @@ GrantKeeper::GrantKeeper(scopes::PathScope& files, const std::string& appDataFol
 {
     m_files.forbidFile(m_file);
     if (std::filesystem::exists(m_file)) {
-        std::ostringstream bytes;
-        bytes << std::ifstream(m_file, std::ios::binary).rdbuf();
-        scopes::restoreGrants(m_files, scopes::decodeGrantRecord(bytes.str()));
+        scopes::restoreGrants(m_files, scopes::decodeGrantRecord(files::readWholeFile(m_file).value_or("")));
         save();
     }
     m_files.onAllow([this] { save(); });

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -21,6 +19,7 @@
 #include <qt6keychain/keychain.h>
 
 #include "files/atomic_write.h"
+#include "files/read_file.h"
 #include "formats/unicode_text.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
@@ -126,10 +125,7 @@ QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPa
     , m_storageFile((fs::path(m_paths.appData.toStdString()) / "storage.json").string())
 {
     // The shared key-value store outlives the run; a file that cannot be read counts as empty.
-    std::ifstream file(m_storageFile, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const auto stored = nlohmann::json::parse(bytes.str(), nullptr, false);
+    const auto stored = nlohmann::json::parse(files::readWholeFile(m_storageFile).value_or(""), nullptr, false);
     if (stored.is_object())
         for (const auto& [key, value] : stored.items())
             if (value.is_string())
@@ -149,12 +145,10 @@ std::string QtHostServices::scopedPath(const std::string& path, services::BaseFo
 QCoro::Task<std::string> QtHostServices::readBytes(std::string path, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::is_directory(file))
+    auto bytes = files::readWholeFile(file);
+    if (!bytes)
         failWithSystemError("read", file);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    co_return bytes.str();
+    co_return std::move(*bytes);
 }
 
 QCoro::Task<std::string> QtHostServices::readText(std::string path, services::BaseFolder base)
@@ -255,26 +249,29 @@ QCoro::Task<std::optional<std::string>> QtHostServices::chosenPath(QFileDialog* 
     co_return chosen;
 }
 
-QCoro::Task<> QtHostServices::message(std::string text, std::string title, services::MessageKind kind)
+QCoro::Task<int> QtHostServices::messageBox(
+    std::string text, std::string title, services::MessageKind kind, QMessageBox::StandardButtons buttons)
 {
-    auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text),
-        QMessageBox::Ok, m_windows.find(QStringLiteral("main")));
-    QPointer<QMessageBox> guard(box);
-    co_await awaitDialog(box);
-    if (guard)
-        guard->deleteLater();
-}
-
-QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, services::MessageKind kind)
-{
-    auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text),
-        QMessageBox::Yes | QMessageBox::No, m_windows.find(QStringLiteral("main")));
-    box->setDefaultButton(QMessageBox::Yes);
+    auto* box = new QMessageBox(iconFor(kind), QString::fromStdString(title), QString::fromStdString(text), buttons,
+        m_windows.find(QStringLiteral("main")));
+    if (buttons.testFlag(QMessageBox::Yes))
+        box->setDefaultButton(QMessageBox::Yes);
     QPointer<QMessageBox> guard(box);
     const int answer = co_await awaitDialog(box);
     if (guard)
         guard->deleteLater();
-    co_return answer == QMessageBox::Yes;
+    co_return answer;
+}
+
+QCoro::Task<> QtHostServices::message(std::string text, std::string title, services::MessageKind kind)
+{
+    co_await messageBox(std::move(text), std::move(title), kind, QMessageBox::Ok);
+}
+
+QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, services::MessageKind kind)
+{
+    const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
+    co_return co_await messageBox(std::move(text), std::move(title), kind, yesNo) == QMessageBox::Yes;
 }
 
 QCoro::Task<services::RunResult> QtHostServices::runCommand(

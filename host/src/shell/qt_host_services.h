@@ -5,6 +5,8 @@
 #include "services/host_services.h"
 #include "shell/app_paths.h"
 
+#include <QMessageBox>
+
 class QFileDialog;
 
 namespace vantelo::host {
@@ -59,6 +61,9 @@ public:
     void storageSet(const std::string& key, const std::string& value) override;
 
 private:
+    /** Shows a message box over the main window and answers the button that closed it. */
+    QCoro::Task<int> messageBox(
+        std::string text, std::string title, services::MessageKind kind, QMessageBox::StandardButtons buttons);
     /** Shows a file dialog and grants the path chosen in it. */
     QCoro::Task<std::optional<std::string>> chosenPath(QFileDialog* dialog);
     /** The path taken inside the base folder, checked against the file scope. */

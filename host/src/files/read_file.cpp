@@ -1,0 +1,29 @@
+#include "files/read_file.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace vantelo::host::files {
+
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[64 * 1024];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, read);
+    // A folder opens but cannot be read (EISDIR); it is no file.
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        errno = error;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace vantelo::host::files
