@@ -38,6 +38,19 @@ std::pair<std::string, Form> plainPath(const std::string& pattern)
     return {path, Form::File};
 }
 
+/** Each pattern again, in its form: a single file, a folder with its entries, or a folder with its tree. */
+void grantAgain(PathScope& scope, const std::vector<std::string>& patterns, void (PathScope::*file)(const std::string&),
+    void (PathScope::*folder)(const std::string&, bool))
+{
+    for (const auto& pattern : patterns) {
+        const auto [path, form] = plainPath(pattern);
+        if (form == Form::File)
+            (scope.*file)(path);
+        else
+            (scope.*folder)(path, form == Form::Tree);
+    }
+}
+
 } // namespace
 
 std::string singleExtendedPrefix(std::string path)
@@ -68,20 +81,8 @@ GrantRecord recordOf(const PathScope& scope)
 
 void restoreGrants(PathScope& scope, const GrantRecord& record)
 {
-    for (const auto& pattern : record.allowedPaths) {
-        const auto [path, form] = plainPath(pattern);
-        if (form == Form::File)
-            scope.allowFile(path);
-        else
-            scope.allowDirectory(path, form == Form::Tree);
-    }
-    for (const auto& pattern : record.forbiddenPatterns) {
-        const auto [path, form] = plainPath(pattern);
-        if (form == Form::File)
-            scope.forbidFile(path);
-        else
-            scope.forbidDirectory(path, form == Form::Tree);
-    }
+    grantAgain(scope, record.allowedPaths, &PathScope::allowFile, &PathScope::allowDirectory);
+    grantAgain(scope, record.forbiddenPatterns, &PathScope::forbidFile, &PathScope::forbidDirectory);
 }
 
 } // namespace vantelo::host::scopes
