@@ -43,6 +43,14 @@ std::vector<FileFilter> oneFilter(std::string name, std::string extension)
     return {FileFilter{std::move(name), {std::move(extension)}}};
 }
 
+std::vector<formats::Clip> plainClips(const std::vector<ClipRef>& clips)
+{
+    std::vector<formats::Clip> plain;
+    for (const auto& clip : clips)
+        plain.push_back(*clip);
+    return plain;
+}
+
 services::WindowOptions auxiliaryWindow(std::string label, std::string title, std::string url)
 {
     services::WindowOptions options;
@@ -159,13 +167,8 @@ QCoro::Task<> EditorStore::saveProject()
     Failure failure;
     try {
         // The metadata is taken when the save is asked for, before any dialog.
-        const Json document
-            = formats::buildProjectDocument(metadataNow(), {m_state.inputVideoPath, m_state.srtArray, [&] {
-                                                                std::vector<formats::Clip> clips;
-                                                                for (const auto& clip : m_state.clips)
-                                                                    clips.push_back(*clip);
-                                                                return clips;
-                                                            }()});
+        const Json document = formats::buildProjectDocument(
+            metadataNow(), {m_state.inputVideoPath, m_state.srtArray, plainClips(m_state.clips)});
         const std::string target = co_await chooseSaveTarget();
         if (target.empty())
             co_return;
