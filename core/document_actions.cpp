@@ -16,12 +16,25 @@ using services::MessageKind;
 
 constexpr const char* kProceed = "\n\nAre you sure you want to proceed?";
 constexpr const char* kGuidesPage = "https://vantelo.dervalon.com/guides";
+constexpr const char* kUnknownFileNotice
+    = "Vantelo opens videos (.mp4, .mov), subtitles (.srt) and projects (.vnl). This file is none of them.";
+constexpr const char* kSubtitlesBeforeVideo = "Choose a video first, then add its subtitles.";
+constexpr const char* kSubtitlesAlreadyLoaded
+    = "This project has its subtitles already. Start a new project to use other subtitles.";
 
 /** An error caught at an action, kept to be shown once the handler has left its catch block. */
 struct Failure {
     std::exception_ptr error;
     explicit operator bool() const { return static_cast<bool>(error); }
 };
+
+std::string lowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
 
 std::vector<ClipRef> sharedClips(std::vector<formats::Clip> clips)
 {
@@ -76,9 +89,13 @@ void EditorStore::updateWindowTitle(const std::string& projectPath)
 
 QCoro::Task<> EditorStore::newVideo()
 {
+    co_await startProject(std::nullopt);
+}
+
+QCoro::Task<> EditorStore::startProject(std::optional<std::string> video)
+{
     Failure failure;
     try {
-        std::optional<std::string> path;
         bool proceed = true;
         if (m_state.mode != EditorMode::EMPTY) {
             const std::string question
@@ -87,14 +104,14 @@ QCoro::Task<> EditorStore::newVideo()
             const std::string title = "New Project";
             proceed = co_await m_host.ask(question, title, MessageKind::Warning);
         }
-        if (proceed) {
+        if (proceed && !video) {
             auto options = openFileDialog("Select a video", "video", {"mp4", "mov"});
-            path = co_await m_host.openDialog(std::move(options));
+            video = co_await m_host.openDialog(std::move(options));
         }
         updateWindowTitle("");
-        if (path)
+        if (proceed && video)
             apply(newProjectState()
-                      .set(&EditorState::inputVideoPath, *path)
+                      .set(&EditorState::inputVideoPath, *video)
                       .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED));
     } catch (...) {
         failure.error = std::current_exception();
@@ -104,6 +121,11 @@ QCoro::Task<> EditorStore::newVideo()
 }
 
 QCoro::Task<> EditorStore::openProject()
+{
+    co_await openProjectFile(std::nullopt);
+}
+
+QCoro::Task<> EditorStore::openProjectFile(std::optional<std::string> path)
 {
     Failure failure;
     try {
@@ -118,8 +140,10 @@ QCoro::Task<> EditorStore::openProject()
                 co_return;
             resetAppNewProject();
         }
-        auto options = openFileDialog("Open Project", "openproject", {"vnl"});
-        const auto path = co_await m_host.openDialog(std::move(options));
+        if (!path) {
+            auto options = openFileDialog("Open Project", "openproject", {"vnl"});
+            path = co_await m_host.openDialog(std::move(options));
+        }
         if (!path)
             co_return;
         const std::string bytes = co_await m_host.readBytes(*path);
@@ -145,6 +169,35 @@ QCoro::Task<> EditorStore::openProject()
         co_await showErrorDialog(m_host, failure.error);
 }
 
+QCoro::Task<> EditorStore::openFile(std::string path)
+{
+    const std::string extension = lowerAscii(formats::splitPath(path).extension);
+    if (extension == "mp4" || extension == "mov")
+        co_await startProject(path);
+    else if (extension == "vnl")
+        co_await openProjectFile(path);
+    else if (extension == "srt")
+        co_await loadSubtitlesFile(path);
+    else
+        co_await m_host.message(kUnknownFileNotice, "Open File", MessageKind::Warning);
+}
+
+QCoro::Task<> EditorStore::loadSubtitlesFile(std::string path)
+{
+    if (m_state.mode != EditorMode::EMPTY_VIDEO_LOADED) {
+        const char* notice = m_state.mode == EditorMode::EMPTY ? kSubtitlesBeforeVideo : kSubtitlesAlreadyLoaded;
+        co_await m_host.message(notice, "Open File", MessageKind::Warning);
+        co_return;
+    }
+    try {
+        const std::string text = co_await m_host.readText(path);
+        if (!text.empty())
+            applyAutoTranscribe(text);
+    } catch (const std::exception&) {
+        // As with the load button: a file that cannot be read leaves everything as it was.
+    }
+}
+
 formats::ProjectMetadata EditorStore::metadataNow() const
 {
     const services::SystemInfo os = m_host.systemInfo();
@@ -153,8 +206,9 @@ formats::ProjectMetadata EditorStore::metadataNow() const
 
 QCoro::Task<std::string> EditorStore::chooseSaveTarget()
 {
+    // A copy: QCoro's co_return moves from a named lvalue, which would empty the state's path.
     if (m_state.projectFilePath)
-        co_return *m_state.projectFilePath;
+        co_return std::string(*m_state.projectFilePath);
     const std::string title = "Save Project";
     const auto chosen = co_await m_host.saveDialog(title, oneFilter("savefile", "vnl"));
     co_return chosen.value_or(std::string());

@@ -207,6 +207,23 @@ TEST_F(DocumentActionsTest, SaveProject_FailedWrite_ShowsTheHostMessageAndKeepsT
     EXPECT_TRUE(effects.notices.empty());
 }
 
+TEST_F(DocumentActionsTest, SaveProject_AfterAFailedSaveToTheKnownPath_WritesThereAgain)
+{
+    withClip();
+    host.dialogAnswers.push_back("/p/work.vnl");
+    runTask(store.saveProject());
+    host.failingWrites.insert("/p/work.vnl");
+    runTask(store.saveProject());
+    EXPECT_EQ(store.state().projectFilePath, "/p/work.vnl") << "a failed save keeps the earlier path";
+
+    host.failingWrites.clear();
+    host.files.erase("/p/work.vnl");
+    runTask(store.saveProject());
+    EXPECT_EQ(host.saveDialogs.size(), 1u);
+    EXPECT_TRUE(host.files.contains("/p/work.vnl")) << "the save after a failure writes the file";
+    EXPECT_EQ(store.state().projectFilePath, "/p/work.vnl");
+}
+
 TEST_F(DocumentActionsTest, SaveAsSrt_WritesTheLinesOrDoesNothingWithoutThem)
 {
     runTask(store.saveAsSRT());

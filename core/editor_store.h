@@ -81,6 +81,8 @@ public:
     QCoro::Task<> saveProject();
     QCoro::Task<> saveAsSRT();
     QCoro::Task<> loadSrtFromComputer();
+    /** A file given from outside (dropped): a video starts a project, a .vnl opens, an .srt loads. */
+    QCoro::Task<> openFile(std::string path);
     void applyAutoTranscribe(const std::string& srtText);
     /** Cuts the clip into the Videos folder's "Vantelo" folder; answers the written path, or nothing. */
     QCoro::Task<std::optional<std::string>> exportClip(ClipRef clip);
@@ -103,6 +105,9 @@ private:
     std::string nextClipId();
     bool hasLine(long long index) const;
 
+    QCoro::Task<> startProject(std::optional<std::string> video);
+    QCoro::Task<> openProjectFile(std::optional<std::string> path);
+    QCoro::Task<> loadSubtitlesFile(std::string path);
     QCoro::Task<std::string> chooseSaveTarget();
     QCoro::Task<> about();
     QCoro::Task<> openAuxiliaryWindow(services::WindowOptions options);

@@ -1,6 +1,7 @@
 #include "core/main_window_controller.h"
 
 #include "core/action_args.h"
+#include "core/derived_state.h"
 #include "vantelo/build_settings.h"
 
 namespace vantelo::core {
@@ -15,6 +16,9 @@ WindowController::Action syncAction(Body body)
         co_return Json();
     };
 }
+
+constexpr const char* kMissingKeyWarning
+    = "The OpenAI key is not set. Please go to Settings and enter your API key to continue.";
 
 bool touchesClips(const Json& patch)
 {
@@ -44,18 +48,48 @@ MainWindowController::MainWindowController(services::HostServices& host, Documen
 
 Json MainWindowController::state() const
 {
-    return stateJson(m_store.state());
+    Json state = stateJson(m_store.state());
+    state.update(derivedState(m_store.state()));
+    return state;
 }
 
 void MainWindowController::start()
 {
+    createExportFolder();
     broadcastClips();
+}
+
+QCoro::Task<> MainWindowController::createExportFolder()
+{
+    try {
+        co_await m_host.createFolder(m_host.videoFolder() + "Vantelo", services::BaseFolder::None, true);
+    } catch (const std::exception&) {
+        // The folder is made again when an export needs it; a failure here changes nothing.
+    }
+}
+
+QCoro::Task<> MainWindowController::requestAutoTranscribe()
+{
+    // The key may have been saved in the Settings window a moment ago, so the configuration is read again.
+    const std::optional<Json> config = co_await m_config.getAppConfig();
+    if (!config)
+        co_return;
+    const Json key = config->value("openAIKey", Json());
+    if (key.is_string() && !key.get<std::string>().empty()) {
+        m_store.openModal(ModalKind::GENERATE_SRT);
+        co_return;
+    }
+    const std::string text = kMissingKeyWarning;
+    co_await m_host.message(text, "Error", services::MessageKind::Warning);
 }
 
 void MainWindowController::forward(const Json& patch)
 {
-    if (channel())
-        channel()->publishState(patch);
+    if (channel()) {
+        Json withTexts = patch;
+        addDerivedState(m_store.state(), withTexts);
+        channel()->publishState(withTexts);
+    }
     if (touchesClips(patch))
         broadcastClips();
 }
@@ -127,6 +161,8 @@ void MainWindowController::addActions()
         "openModal", syncAction([&s](const Json& a) { s.openModal(actionArg<ModalKind>(a, "kind", "openModal")); }));
     addAction(
         "closeModal", syncAction([&s](const Json& a) { s.closeModal(actionArg<ModalKind>(a, "kind", "closeModal")); }));
+    // The view asks at each OS-dependent key press, so its answer is always the host's own.
+    addAction("osType", [this](const Json&) -> QCoro::Task<Json> { co_return m_host.systemInfo().type; });
     addAction("resetAppNewProject", syncAction([&s](const Json&) { s.resetAppNewProject(); }));
 
     addAction("onClickRowOutline", syncAction([&s](const Json& a) {
@@ -183,6 +219,14 @@ void MainWindowController::addDocumentActions()
     addAction("applyAutoTranscribe", syncAction([&s](const Json& a) {
         s.applyAutoTranscribe(actionArg<std::string>(a, "text", "applyAutoTranscribe"));
     }));
+    addAction("openFile", [&s](const Json& a) -> QCoro::Task<Json> {
+        co_await s.openFile(actionArg<std::string>(a, "path", "openFile"));
+        co_return Json();
+    });
+    addAction("requestAutoTranscribe", [this](const Json&) -> QCoro::Task<Json> {
+        co_await requestAutoTranscribe();
+        co_return Json();
+    });
     addAction("appMenuClick", [&s](const Json& a) -> QCoro::Task<Json> {
         co_await s.appMenuClick(actionArg<std::string>(a, "id", "appMenuClick"));
         co_return Json();

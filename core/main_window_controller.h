@@ -22,7 +22,7 @@ public:
     Json state() const override;
     EditorStore& store() { return m_store; }
 
-    /** Broadcasts the (empty) clip list once, as the window starts. */
+    /** Makes the export folder and broadcasts the (empty) clip list once, as the window starts. */
     void start() override;
 
 private:
@@ -32,6 +32,10 @@ private:
     void scrollOutlineTo(long long index) override;
     void showNotice(const std::string& text) override;
 
+    /** Makes the Videos folder's "Vantelo" folder; a failure is silent. */
+    QCoro::Task<> createExportFolder();
+    /** Opens the transcription dialog when a key is stored, else warns and opens nothing. */
+    QCoro::Task<> requestAutoTranscribe();
     void addActions();
     void addDocumentActions();
     void forward(const Json& patch);

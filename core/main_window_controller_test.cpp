@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/derived_state.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/error_text.h"
 #include "tests/support/run_task.h"
@@ -61,8 +62,9 @@ TEST_F(MainWindowControllerTest, Actions_TakeNamedArgumentsAndPublishPatches)
 {
     call("onClickRowOutline", {{"index", 2}});
     call("onClickRowOutline", {{"index", 5}, {"shift", true}});
-    EXPECT_EQ(
-        channel.sent.back().second, (Json{{"mode", "RANGE_SELECTED_NO_CLIP"}, {"endIndex", 5}, {"cursorIndex", 2}}));
+    EXPECT_EQ(channel.sent.back().second,
+        (Json{{"mode", "RANGE_SELECTED_NO_CLIP"}, {"endIndex", 5}, {"cursorIndex", 2}, {"durationText", "0 sec"},
+            {"enabledCommands", enabledCommands(controller.store().state())}}));
     EXPECT_EQ(call("createClip"), Json());
     const Json clips = controller.state()["clips"];
     ASSERT_EQ(clips.size(), 1u);
@@ -84,6 +86,25 @@ TEST_F(MainWindowControllerTest, ClipChanges_AreBroadcastWithTheWholeList)
     ASSERT_EQ(host.events.size(), 2u) << "one broadcast per change of clips, none for other fields";
     EXPECT_EQ(host.events[1].payload["clips"][0]["title"], "Named");
     EXPECT_EQ(channel.sent[channel.sent.size() - 2].second.begin().key(), "clips[0]");
+}
+
+TEST_F(MainWindowControllerTest, DerivedTexts_AreInTheStateAndFollowTheirInputs)
+{
+    EXPECT_EQ(controller.state()["durationText"], "--");
+    EXPECT_EQ(controller.state()["clipTexts"], Json::object());
+    call("onClickRowOutline", {{"index", 1}});
+    call("onClickRowOutline", {{"index", 3}, {"shift", true}});
+    call("createClip");
+    const Json& patch = channel.sent.back().second;
+    EXPECT_EQ(patch["clipTexts"], (Json{{"1700000000000", {{"range", "[2-4]"}, {"duration", "--"}}}}));
+    EXPECT_EQ(patch["durationText"], "--") << "the selection is reset";
+    call("setVisibleOutlineIndex", {{"index", 2}});
+    EXPECT_EQ(channel.sent.back().second, (Json{{"visibleStartIndex", 2}}));
+}
+
+TEST_F(MainWindowControllerTest, OsType_IsTheHostsAnswer)
+{
+    EXPECT_EQ(call("osType"), "Linux");
 }
 
 TEST_F(MainWindowControllerTest, ViewEffects_TravelAsEvents)

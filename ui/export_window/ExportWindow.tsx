@@ -1,7 +1,7 @@
-import { useBridgeState } from '../bridge/use_bridge';
+import { useWindowTheme } from '../kit/theme';
 
-/** Placeholder until the window's views are built; shows that the controller answered. */
+/** The export window's frame; its form comes with the window's own views. */
 export function ExportWindow() {
-  const { state } = useBridgeState();
-  return <div class="window-view" data-window="export" data-connected={state ? 'yes' : 'no'} />;
+  useWindowTheme();
+  return <div className="window-view" data-window="export" data-connected="yes" />;
 }

@@ -1,7 +1,62 @@
-import { useBridgeState } from '../bridge/use_bridge';
+import { useCallback, useEffect } from 'react';
+import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+import { bindKeys } from '../kit/key_map';
+import { useWindowTheme } from '../kit/theme';
+import { showSuccessToast, type ToastRequest } from '../kit/toasts';
+import { mode, type EditorMode } from './editor_view_state';
+import { LinePlayer } from './LinePlayer';
+import { LoadContentPane } from './LoadContentPane';
+import { mainWindowKeys } from './main_keys';
+import { StatusFooter } from './StatusFooter';
+import { Toolbar } from './Toolbar';
+import { VideoSourceBar } from './VideoSourceBar';
 
-/** Placeholder until the window's views are built; shows that the controller answered. */
+type PaneCase = 'none' | 'load' | 'lines';
+
+function paneCase(current: EditorMode): PaneCase {
+  if (current === 'EMPTY') return 'none';
+  return current === 'EMPTY_VIDEO_LOADED' ? 'load' : 'lines';
+}
+
+/** What the primary pane shows; its content is made anew only when the case changes. */
+function PrimaryPane() {
+  const shown = paneCase(useViewState(mode));
+  return (
+    <div className="primary" key={shown}>
+      {shown === 'load' && <LoadContentPane />}
+    </div>
+  );
+}
+
+/** The main window: toolbar, video source, clips beside lines, footer, and the hidden line player. */
 export function MainWindow() {
-  const { state } = useBridgeState();
-  return <div class="window-view" data-window="main" data-connected={state ? 'yes' : 'no'} />;
+  const call = useAction();
+  useWindowTheme();
+  useEffect(() => bindKeys(document, mainWindowKeys(call), async () => String(await call('osType'))), [call]);
+  useEffect(() => {
+    // The page's own context menu would offer reload and inspect; the clip menu is drawn by the view.
+    const suppress = (event: Event) => event.preventDefault();
+    document.addEventListener('contextmenu', suppress);
+    return () => document.removeEventListener('contextmenu', suppress);
+  }, []);
+  useBridgeEvent('toast', useCallback((payload) => void showSuccessToast('top-right', payload as ToastRequest), []));
+  useBridgeEvent(
+    'file_drop',
+    useCallback((payload) => {
+      const [path] = (payload as { paths: string[] }).paths;
+      if (path) void call('openFile', { path });
+    }, [call]),
+  );
+  return (
+    <div className="window-view main-window" data-window="main" data-connected="yes">
+      <Toolbar />
+      <VideoSourceBar />
+      <div className="main">
+        <div className="side" />
+        <PrimaryPane />
+      </div>
+      <StatusFooter />
+      <LinePlayer />
+    </div>
+  );
 }

@@ -1,0 +1,58 @@
+import { Classes } from '@blueprintjs/core';
+import { useEffect } from 'react';
+import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+
+export type ThemeMode = 'LIGHT' | 'DARK' | 'AUTO';
+
+export const THEME_LIGHT_CLASS = 'theme-light';
+export const THEME_DARK_CLASS = 'theme-dark';
+/** Our own surfaces are dark: under DARK, or under AUTO while the system asks for dark. */
+export const DARK_SURFACES_CLASS = 'surfaces-dark';
+
+const SYSTEM_DARK = '(prefers-color-scheme: dark)';
+
+/** Sets the body classes of a theme; AUTO (or none) leaves the choice to the system. */
+export function applyTheme(body: HTMLElement, theme: ThemeMode | null | undefined): void {
+  body.classList.remove(THEME_LIGHT_CLASS, THEME_DARK_CLASS, Classes.DARK);
+  if (theme === 'DARK') body.classList.add(THEME_DARK_CLASS, Classes.DARK);
+  else if (theme === 'LIGHT') body.classList.add(THEME_LIGHT_CLASS);
+  markSurfaces(body, window.matchMedia?.(SYSTEM_DARK).matches ?? false);
+}
+
+function markSurfaces(body: HTMLElement, systemDark: boolean): void {
+  const dark =
+    body.classList.contains(THEME_DARK_CLASS) || (systemDark && !body.classList.contains(THEME_LIGHT_CLASS));
+  body.classList.toggle(DARK_SURFACES_CLASS, dark);
+}
+
+/** Keeps the surfaces in step with the system's colour scheme; answers the way to stop. */
+export function followSystemScheme(body: HTMLElement): () => void {
+  const query = window.matchMedia?.(SYSTEM_DARK);
+  if (!query) return () => {};
+  const update = (event: MediaQueryListEvent) => markSurfaces(body, event.matches);
+  query.addEventListener('change', update);
+  return () => query.removeEventListener('change', update);
+}
+
+interface ConfigPayload {
+  configData?: { theme?: ThemeMode };
+}
+
+/**
+ * A window's theme: loads the configuration once, applies its theme whenever it changes, and
+ * applies the theme of every `settings_updated` at once.
+ */
+export function useWindowTheme(): void {
+  const call = useAction();
+  const theme = useViewState((state) => (state.appConfig as { theme?: ThemeMode } | null)?.theme);
+  useEffect(() => {
+    void call('getAppConfig');
+    return followSystemScheme(document.body);
+  }, [call]);
+  useEffect(() => applyTheme(document.body, theme), [theme]);
+  useBridgeEvent('settings_updated', onSettingsUpdated);
+}
+
+function onSettingsUpdated(payload: unknown): void {
+  applyTheme(document.body, (payload as ConfigPayload).configData?.theme);
+}

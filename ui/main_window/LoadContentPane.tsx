@@ -1,0 +1,34 @@
+import { Button } from '@blueprintjs/core';
+import { useEffect } from 'react';
+import { useAction, useViewState } from '../bridge/use_bridge';
+import { PaneHeading } from '../kit/PaneHeading';
+import { appConfig } from './editor_view_state';
+
+/** Offers the two ways to subtitles for a chosen video: an SRT file or a transcription. */
+export function LoadContentPane() {
+  const call = useAction();
+  const outputDir = useViewState(appConfig)?.outputDir;
+  useEffect(() => void call('getAppConfig'), [call]);
+  return (
+    <div className="load-content">
+      <PaneHeading>Load content</PaneHeading>
+      <div className="loadsrt">
+        <Button intent="primary" onClick={() => void call('loadSrtFromComputer')}>
+          Load .srt from computer
+        </Button>
+        <div>or</div>
+        <Button intent="success" onClick={() => void call('requestAutoTranscribe')}>
+          Auto Transcribe
+        </Button>
+        <div className="ai-note">
+          Note: An OpenAI key is required.
+          <br />
+          <br />
+          The generated SRT file will be stored in :
+          <br />
+          {outputDir ?? '---'}
+        </div>
+      </div>
+    </div>
+  );
+}

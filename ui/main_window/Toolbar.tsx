@@ -1,0 +1,51 @@
+import { ButtonGroup } from '@blueprintjs/core';
+import { useCallback } from 'react';
+import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+import { ToolbarButton } from '../kit/ToolbarButton';
+import { enabledCommands, savingProject } from './editor_view_state';
+import { TOOLBAR_BUTTONS, type ToolbarButtonSpec } from './toolbar_buttons';
+
+function groupsOf(buttons: ToolbarButtonSpec[]): Map<number | 'right', ToolbarButtonSpec[]> {
+  const groups = new Map<number | 'right', ToolbarButtonSpec[]>();
+  for (const button of buttons) groups.set(button.group, [...(groups.get(button.group) ?? []), button]);
+  return groups;
+}
+
+const GROUPS = groupsOf(TOOLBAR_BUTTONS);
+
+/** The row of command buttons; the window's menu selections reach the same commands. */
+export function Toolbar() {
+  const call = useAction();
+  const enabled = useViewState(enabledCommands);
+  const saving = useViewState(savingProject);
+  const onMenu = useCallback((payload: unknown) => void call('appMenuClick', { id: (payload as { id: string }).id }), [call]);
+  useBridgeEvent('menu', onMenu);
+
+  const render = (button: ToolbarButtonSpec) => (
+    <ToolbarButton
+      key={button.className}
+      className={button.className}
+      title={button.title}
+      label={button.label}
+      pictogram={button.pictogram}
+      disabled={!enabled[button.command]}
+      loading={button.command === 'save' && saving}
+      onClick={() => void call(button.action, button.args)}
+    />
+  );
+  const groups = [...GROUPS.entries()];
+  return (
+    <div className="topbar">
+      <div className="topbar-left">
+        {groups
+          .filter(([group]) => group !== 'right')
+          .map(([group, buttons]) => (
+            <ButtonGroup key={group} className="topbar-group">
+              {buttons.map(render)}
+            </ButtonGroup>
+          ))}
+      </div>
+      <div className="topbar-right">{GROUPS.get('right')?.map(render)}</div>
+    </div>
+  );
+}
