@@ -2,6 +2,7 @@
 
 #include "core/action_args.h"
 #include "core/derived_state.h"
+#include "media/media_tool.h"
 #include "vantelo/build_settings.h"
 
 namespace vantelo::core {
@@ -66,6 +67,30 @@ QCoro::Task<> MainWindowController::createExportFolder()
     } catch (const std::exception&) {
         // The folder is made again when an export needs it; a failure here changes nothing.
     }
+}
+
+QCoro::Task<bool> MainWindowController::previewLine(long long index)
+{
+    const EditorState& state = m_store.state();
+    if (index < 0 || static_cast<std::size_t>(index) >= state.srtArray.size())
+        co_return false;
+    bool busy = false;
+    const auto showBusy = [this, index, &busy] {
+        busy = true;
+        sendEffect("lineBusy", Json{{"index", index}, {"busy", true}});
+    };
+    std::optional<std::string> path;
+    try {
+        path = co_await media::lineAudio(
+            m_host, state.inputVideoPath, index, state.srtArray[static_cast<std::size_t>(index)], showBusy);
+    } catch (const std::exception&) {
+        // A line preview is quiet: a failure only ends the busy state.
+    }
+    if (busy)
+        sendEffect("lineBusy", Json{{"index", index}, {"busy", false}});
+    if (path)
+        m_store.setAudioSource(m_host.toMediaUrl(*path));
+    co_return path.has_value();
 }
 
 QCoro::Task<> MainWindowController::requestAutoTranscribe()
@@ -219,6 +244,9 @@ void MainWindowController::addDocumentActions()
     addAction("applyAutoTranscribe", syncAction([&s](const Json& a) {
         s.applyAutoTranscribe(actionArg<std::string>(a, "text", "applyAutoTranscribe"));
     }));
+    addAction("previewLine", [this](const Json& a) -> QCoro::Task<Json> {
+        co_return co_await previewLine(actionArg<long long>(a, "index", "previewLine"));
+    });
     addAction("openFile", [&s](const Json& a) -> QCoro::Task<Json> {
         co_await s.openFile(actionArg<std::string>(a, "path", "openFile"));
         co_return Json();

@@ -34,6 +34,11 @@ private:
 
     /** Makes the Videos folder's "Vantelo" folder; a failure is silent. */
     QCoro::Task<> createExportFolder();
+    /**
+     * Makes the line's audio when it is not cached (the row shows busy meanwhile) and loads it into the
+     * line player; answers whether it is ready to play. Failures are silent.
+     */
+    QCoro::Task<bool> previewLine(long long index);
     /** Opens the transcription dialog when a key is stored, else warns and opens nothing. */
     QCoro::Task<> requestAutoTranscribe();
     void addActions();

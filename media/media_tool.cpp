@@ -113,20 +113,27 @@ QCoro::Task<services::RunResult> cutClip(
     co_return co_await host.runCommand(kCutTool, std::move(args), true);
 }
 
-QCoro::Task<std::string> lineAudio(
-    services::HostServices& host, std::string video, long long row, formats::SubtitleLine line)
+QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
+    formats::SubtitleLine line, std::function<void()> beforeMaking)
 {
     const std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
-    if (!co_await host.exists(path))
+    if (!co_await host.exists(path)) {
+        if (beforeMaking)
+            beforeMaking();
         co_await renderLineAudio(host, video, path, line);
+    }
     co_return path;
 }
 
-QCoro::Task<std::string> clipAudio(services::HostServices& host, std::string video, formats::Clip clip)
+QCoro::Task<std::string> clipAudio(
+    services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
     const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp3";
-    if (!co_await host.exists(path))
+    if (!co_await host.exists(path)) {
+        if (beforeMaking)
+            beforeMaking();
         co_await renderClipAudio(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
+    }
     co_return path;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,11 @@ QCoro::Task<> renderClipAudio(
 QCoro::Task<services::RunResult> cutClip(
     services::HostServices& host, std::string video, double start, double end, std::string output);
 
-/** The cached audio of a line, made when it is missing; answers its path. */
-QCoro::Task<std::string> lineAudio(
-    services::HostServices& host, std::string video, long long row, formats::SubtitleLine line);
-/** The cached audio of a clip, made when it is missing; answers its path. */
-QCoro::Task<std::string> clipAudio(services::HostServices& host, std::string video, formats::Clip clip);
+/** The cached audio of a line, made when it is missing (after `beforeMaking`); answers its path. */
+QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
+    formats::SubtitleLine line, std::function<void()> beforeMaking = {});
+/** The cached audio of a clip, made when it is missing (after `beforeMaking`); answers its path. */
+QCoro::Task<std::string> clipAudio(
+    services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking = {});
 
 } // namespace vantelo::media

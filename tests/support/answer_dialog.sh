@@ -22,4 +22,11 @@ if [[ $action == file ]]; then
   echo "the dialog $title stayed open" >&2
   exit 1
 fi
-xdotool key "$value"
+# The box may close on the key press, before its release reaches it; what counts is that it is gone.
+xdotool key --window "$id" "$value" 2>/dev/null
+for _ in $(seq 10); do
+  xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || exit 0
+  sleep 0.1
+done
+echo "the dialog $title stayed open" >&2
+exit 1

@@ -1,16 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { Bridge, BridgeError, type HostBridgeObject } from './client';
-
-/** A host that records calls and lets the test post messages back. */
-function fakeHost() {
-  const calls: { id: number; name: string; args: unknown }[] = [];
-  let toPage: (message: string) => void = () => {};
-  const host: HostBridgeObject = {
-    call: (id, name, args) => calls.push({ id, name, args: JSON.parse(args) }),
-    toPage: { connect: (handler) => (toPage = handler) },
-  };
-  return { host, calls, post: (message: unknown) => toPage(JSON.stringify(message)) };
-}
+import { Bridge, BridgeError } from './client';
+import { fakeHost } from './fake_host';
 
 describe('Bridge', () => {
   it('sends named arguments and resolves with the result', async () => {

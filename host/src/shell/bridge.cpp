@@ -57,6 +57,8 @@ QCoro::Task<core::Json> Bridge::run(const std::string& name, const core::Json& a
 
 void Bridge::publishState(const core::Json& patch)
 {
+    if (m_observer)
+        m_observer(patch);
     sendEvent("state", core::Json{{"seq", ++m_seq}, {"patch", patch}});
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -22,6 +24,8 @@ public:
     Q_INVOKABLE void call(int id, const QString& name, const QString& args);
 
     void publishState(const core::Json& patch) override;
+    /** Also hands every published patch to the host side of the window (its native menu). */
+    void observeState(std::function<void(const core::Json& patch)> observer) { m_observer = std::move(observer); }
     void sendEvent(const std::string& name, const core::Json& payload) override;
 
 signals:
@@ -36,6 +40,7 @@ private:
 
     core::WindowController& m_controller;
     long long m_seq = 0;
+    std::function<void(const core::Json& patch)> m_observer;
 };
 
 } // namespace vantelo::host

@@ -9,6 +9,7 @@
 #include "shell/asset_scheme.h"
 #include "shell/content_scheme.h"
 #include "shell/host_scopes.h"
+#include "shell/main_menu.h"
 #include "shell/qt_host_services.h"
 #include "shell/window_manager.h"
 
@@ -50,7 +51,7 @@ std::unique_ptr<core::WindowController> HostApplication::controllerFor(const ser
 
 void HostApplication::start()
 {
-    m_windows->create(services::mainWindowOptions());
+    new MainMenu(*m_windows->create(services::mainWindowOptions()));
 }
 
 } // namespace vantelo::host

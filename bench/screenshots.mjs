@@ -1,0 +1,65 @@
+// Writes PNG screenshots of the main window in the light and dark themes: empty, the load pane and
+// the line mode. Run: bench/screenshots.sh [OUTPUT_FOLDER]
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { callBridge, connectedMain, launch } from '../tests/e2e/harness.mjs';
+
+const output = resolve(process.argv[2] ?? 'screenshots');
+const answerDialog = new URL('../tests/support/answer_dialog.sh', import.meta.url).pathname;
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+function makeMedia(folder) {
+  const video = join(folder, 'interview.mp4');
+  execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25:duration=30', '-f', 'lavfi',
+    '-i', 'sine=frequency=440:duration=30', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', video]);
+  const words = ['Welcome back to the show.', 'Today we talk about rivers,', 'and the towns that grew beside them.',
+    'Our guest has walked the whole length of one.', 'It took her a summer and two pairs of boots.'];
+  const entries = [];
+  for (let i = 0; i < 40; i++) {
+    const clock = (s) => `00:00:${String(Math.floor(s)).padStart(2, '0')},${String(Math.round((s % 1) * 1000)).padStart(3, '0')}`;
+    entries.push(`${i + 1}\n${clock(i * 0.7)} --> ${clock(i * 0.7 + 0.6)}\n${words[i % words.length]}\n`);
+  }
+  const subtitles = join(folder, 'interview.srt');
+  writeFileSync(subtitles, entries.join('\n'));
+  return { video, subtitles };
+}
+
+async function answered(app, page, action, title, path) {
+  const answer = spawn(answerDialog, [title, 'file', path], { env: { ...process.env, DISPLAY: app.display }, stdio: 'ignore' });
+  await Promise.all([callBridge(page, action), new Promise((done) => answer.on('exit', done))]);
+}
+
+async function shoot(app, name) {
+  const [window] = (await app.xdotool('search', '--onlyvisible', '--name', '^Vantelo')).split('\n');
+  const xwd = execFileSync('xwd', ['-id', window, '-silent', '-display', app.display], { maxBuffer: 64 << 20 });
+  execFileSync('convert', ['xwd:-', join(output, `${name}.png`)], { input: xwd });
+  console.log(join(output, `${name}.png`));
+}
+
+mkdirSync(output, { recursive: true });
+const home = mkdtempSync(join(tmpdir(), 'vantelo-shots-'));
+const media = makeMedia(home);
+const app = await launch({ home });
+try {
+  const main = await connectedMain(app);
+  const settle = () => sleep(600);
+  for (const theme of ['LIGHT', 'DARK']) {
+    await callBridge(main, 'applySettings', { changes: { theme } });
+    await callBridge(main, 'resetAppNewProject');
+    await settle();
+    await shoot(app, `main-${theme.toLowerCase()}-empty`);
+    await answered(app, main, 'newVideo', 'Select a video', media.video);
+    await settle();
+    await shoot(app, `main-${theme.toLowerCase()}-load`);
+    await answered(app, main, 'loadSrtFromComputer', 'Select srt file', media.subtitles);
+    await callBridge(main, 'onClickRowOutline', { index: 3 });
+    await callBridge(main, 'onClickRowOutline', { index: 6, shift: true });
+    await settle();
+    await shoot(app, `main-${theme.toLowerCase()}-lines`);
+  }
+} finally {
+  await app.close();
+  rmSync(home, { recursive: true, force: true });
+}
