@@ -18,7 +18,10 @@ function makeMedia(folder) {
     'Our guest has walked the whole length of one.', 'It took her a summer and two pairs of boots.'];
   const entries = [];
   for (let i = 0; i < 40; i++) {
-    const clock = (s) => `00:00:${String(Math.floor(s)).padStart(2, '0')},${String(Math.round((s % 1) * 1000)).padStart(3, '0')}`;
+    const clock = (s) => {
+      const ms = Math.round(s * 1000);
+      return `00:00:${String(Math.floor(ms / 1000)).padStart(2, '0')},${String(ms % 1000).padStart(3, '0')}`;
+    };
     entries.push(`${i + 1}\n${clock(i * 0.7)} --> ${clock(i * 0.7 + 0.6)}\n${words[i % words.length]}\n`);
   }
   const subtitles = join(folder, 'interview.srt');

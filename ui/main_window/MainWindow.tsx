@@ -7,6 +7,7 @@ import { mode, type EditorMode } from './editor_view_state';
 import { LinePlayer } from './LinePlayer';
 import { LoadContentPane } from './LoadContentPane';
 import { mainWindowKeys } from './main_keys';
+import { OutlineList } from './OutlineList';
 import { StatusFooter } from './StatusFooter';
 import { Toolbar } from './Toolbar';
 import { VideoSourceBar } from './VideoSourceBar';
@@ -24,6 +25,7 @@ function PrimaryPane() {
   return (
     <div className="primary" key={shown}>
       {shown === 'load' && <LoadContentPane />}
+      {shown === 'lines' && <OutlineList />}
     </div>
   );
 }

@@ -4,7 +4,7 @@ import type { KeyBinding, Modifier, OsFamily } from '../kit/key_map';
 type Call = (action: string, args?: Record<string, Json>) => unknown;
 
 /** A command key: Meta on macOS, Ctrl elsewhere. */
-function commandKey(key: string, extra: Modifier[], run: () => void): KeyBinding[] {
+export function commandKey(key: string, extra: Modifier[], run: () => void): KeyBinding[] {
   const variants: [OsFamily, Modifier][] = [
     ['mac', 'Meta'],
     ['windows', 'Control'],

@@ -1,0 +1,37 @@
+import { Button, InputGroup } from '@blueprintjs/core';
+import { MagnifyingGlass, X } from '@phosphor-icons/react';
+import type { KeyboardEvent } from 'react';
+
+export interface OutlineSearchProps {
+  query: string;
+  /** Position of the current match (0-based, -1 for none) and how many there are. */
+  current: number;
+  count: number;
+  onQuery: (query: string) => void;
+  onStep: (forward: boolean) => void;
+  onClose: () => void;
+}
+
+/** The search field in the "Outlines" heading. */
+export function OutlineSearch({ query, current, count, onQuery, onStep, onClose }: OutlineSearchProps) {
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter') onStep(!event.shiftKey);
+    else if (event.key === 'Escape') onClose();
+  };
+  return (
+    <span className="outline-search">
+      <InputGroup
+        small
+        autoFocus
+        className="outline-search-field"
+        leftElement={<MagnifyingGlass size={14} className="outline-search-icon" />}
+        placeholder="Search lines"
+        value={query}
+        onChange={(event) => onQuery(event.currentTarget.value)}
+        onKeyDown={onKeyDown}
+        rightElement={<span className="outline-search-count">{query ? `${current + 1} / ${count}` : ''}</span>}
+      />
+      <Button variant="minimal" size="small" aria-label="Close search" icon={<X size={14} weight="bold" />} onClick={onClose} />
+    </span>
+  );
+}
