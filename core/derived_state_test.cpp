@@ -130,10 +130,10 @@ TEST(DerivedStateTest, EnabledCommands_FollowTheToolbarsRules)
         {RANGE_SELECTED_NO_CLIP, false, false, true, false, false, false,
             "new open save clip export save_srt settings clear clear_all"},
         {CLIP_SELECTED, false, false, true, true, false, false,
-            "new open save clip_preview clip_edit clip_delete export save_srt settings clear clear_all"},
+            "new open save clip_preview clip_preview_video clip_edit clip_delete export save_srt settings clear clear_all"},
         // The clip being exported cannot be deleted, but its selection can still be edited.
         {CLIP_SELECTED, false, false, true, true, true, false,
-            "new open save clip_preview clip_edit export save_srt settings clear clear_all"},
+            "new open save clip_preview clip_preview_video clip_edit export save_srt settings clear clear_all"},
         {CLIP_EDITING, false, false, true, true, false, false,
             "new open save clip clip_edit clip_delete export save_srt settings clear clear_all"},
     };

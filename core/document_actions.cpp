@@ -381,6 +381,8 @@ QCoro::Task<> EditorStore::appMenuClick(std::string id)
         clearAll();
     else if (id == "clip_preview")
         previewClip(PreviewType::AUDIO);
+    else if (id == "clip_preview_video")
+        previewClip(PreviewType::VIDEO);
     else if (id == "clip_edit")
         editClip();
     else if (id == "clip_delete")

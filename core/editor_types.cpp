@@ -47,7 +47,7 @@ struct EnumNames<HistoryAction> {
 
 template <>
 struct EnumNames<PreviewType> {
-    static constexpr Names<PreviewType, 1> values{{{PreviewType::AUDIO, "AUDIO"}}};
+    static constexpr Names<PreviewType, 2> values{{{PreviewType::AUDIO, "AUDIO"}, {PreviewType::VIDEO, "VIDEO"}}};
 };
 
 template <>

@@ -23,7 +23,7 @@ enum class SortOrder { START_END_ASC, START_END_DESC, DURATION_ASC, DURATION_DES
 
 enum class HistoryAction { CREATE_CLIP, DELETE_CLIP };
 
-enum class PreviewType { AUDIO };
+enum class PreviewType { AUDIO, VIDEO };
 
 enum class ModalKind { GENERATE_SRT, PREVIEW };
 

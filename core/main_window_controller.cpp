@@ -2,7 +2,9 @@
 
 #include "core/action_args.h"
 #include "core/derived_state.h"
+#include "core/error_dialog.h"
 #include "media/media_tool.h"
+#include "media/transcription.h"
 #include "vantelo/build_settings.h"
 
 namespace vantelo::core {
@@ -91,6 +93,42 @@ QCoro::Task<bool> MainWindowController::previewLine(long long index)
     if (path)
         m_store.setAudioSource(m_host.toMediaUrl(*path));
     co_return path.has_value();
+}
+
+QCoro::Task<bool> MainWindowController::transcribe(std::string language)
+{
+    std::exception_ptr failure;
+    try {
+        const std::string video = m_store.state().inputVideoPath;
+        const std::string audio = co_await media::prepareTranscriptionAudio(m_host, video);
+        sendEffect("transcribePhase", Json{{"phase", "TRANSCRIBE"}});
+        const Json key = m_store.state().appConfig.value("openAIKey", Json());
+        const std::string srt = co_await media::requestTranscription(m_host, audio, video,
+            key.is_string() ? std::optional(key.get<std::string>()) : std::nullopt, std::move(language),
+            media::kTranscriptionEndpoint);
+        m_store.applyAutoTranscribe(srt);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await showErrorDialog(m_host, failure);
+    co_return false;
+}
+
+QCoro::Task<Json> MainWindowController::prepareClipPreview(PreviewType type)
+{
+    const ClipRef clip = m_store.state().selectedClip;
+    if (!clip)
+        co_return Json();
+    const auto showPreparing = [this] { sendEffect("previewPreparing"); };
+    const auto prepare = type == PreviewType::VIDEO ? &media::clipVideo : &media::clipAudio;
+    try {
+        const std::string path = co_await prepare(m_host, m_store.state().inputVideoPath, *clip, showPreparing);
+        co_return m_host.toMediaUrl(path);
+    } catch (const std::exception&) {
+        // The dialog shows an empty player; the failure is not reported.
+        co_return Json();
+    }
 }
 
 QCoro::Task<> MainWindowController::requestAutoTranscribe()
@@ -247,6 +285,13 @@ void MainWindowController::addDocumentActions()
     addAction("previewLine", [this](const Json& a) -> QCoro::Task<Json> {
         co_return co_await previewLine(actionArg<long long>(a, "index", "previewLine"));
     });
+    addAction("transcribe", [this](const Json& a) -> QCoro::Task<Json> {
+        co_return co_await transcribe(actionArg<std::string>(a, "lang", "transcribe"));
+    });
+    addAction("prepareClipPreview",
+        [this](const Json&) -> QCoro::Task<Json> { co_return co_await prepareClipPreview(PreviewType::AUDIO); });
+    addAction("prepareClipVideoPreview",
+        [this](const Json&) -> QCoro::Task<Json> { co_return co_await prepareClipPreview(PreviewType::VIDEO); });
     addAction("openFile", [&s](const Json& a) -> QCoro::Task<Json> {
         co_await s.openFile(actionArg<std::string>(a, "path", "openFile"));
         co_return Json();

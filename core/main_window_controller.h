@@ -39,6 +39,16 @@ private:
      * line player; answers whether it is ready to play. Failures are silent.
      */
     QCoro::Task<bool> previewLine(long long index);
+    /**
+     * Transcribes the video's soundtrack in the chosen language and loads the subtitles; tells the view
+     * when the upload phase starts. Answers whether it succeeded; a failure shows the error box.
+     */
+    QCoro::Task<bool> transcribe(std::string language);
+    /**
+     * The selected clip's cached audio or video proxy, made when missing (the view is told it is
+     * preparing): its media address, or null.
+     */
+    QCoro::Task<Json> prepareClipPreview(PreviewType type);
     /** Opens the transcription dialog when a key is stored, else warns and opens nothing. */
     QCoro::Task<> requestAutoTranscribe();
     void addActions();

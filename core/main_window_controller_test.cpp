@@ -122,3 +122,67 @@ TEST_F(MainWindowControllerTest, BadCalls_AreRefusedWithTheirReason)
     EXPECT_EQ(refusal("changeSortClip", {{"order", "SIDEWAYS"}}), "invalid args `order` for command `changeSortClip`");
     EXPECT_EQ(refusal("onClickClip", {{"clipId", "404"}}), "no clip with that id for command `onClickClip`");
 }
+
+namespace {
+
+/** A controller whose lines come from a video, with one clip of lines 2 to 4 selected. */
+class MediaActionsTest : public MainWindowControllerTest {
+protected:
+    MediaActionsTest()
+    {
+        controller.store().apply(Update().set(&EditorState::inputVideoPath, std::string("/v/talk.mp4")));
+        call("onClickRowOutline", {{"index", 2}});
+        call("onClickRowOutline", {{"index", 4}, {"shift", true}});
+        call("createClip");
+        call("onClickClip", {{"clipId", "1700000000000"}});
+        channel.sent.clear();
+    }
+
+    std::vector<std::string> effects() const
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, payload] : channel.sent)
+            if (name != "state")
+                names.push_back(name + (payload.contains("busy") ? payload["busy"].dump() : ""));
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(MediaActionsTest, PreviewLine_MakesTheAudioOnceThenPlaysItAtOnce)
+{
+    EXPECT_EQ(call("previewLine", {{"index", 3}}), true);
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"lineBusytrue", "lineBusyfalse"}));
+    const std::string made = host.runs[0].args.back();
+    EXPECT_TRUE(made.ends_with("_3.mp3")) << made;
+    EXPECT_EQ(controller.state()["inputAudioSrc"], host.toMediaUrl(made));
+
+    host.files[made] = "mp3";
+    channel.sent.clear();
+    EXPECT_EQ(call("previewLine", {{"index", 3}}), true);
+    EXPECT_EQ(host.runs.size(), 1u) << "a cached line plays without a tool run";
+    EXPECT_TRUE(effects().empty()) << "and without a busy state";
+}
+
+TEST_F(MediaActionsTest, PreviewLine_FailureIsQuietAndEndsTheBusyState)
+{
+    host.onRun = [](const auto&) { return vantelo::services::RunResult{1, std::nullopt, {}, {"bad input"}}; };
+    EXPECT_EQ(call("previewLine", {{"index", 3}}), false);
+    EXPECT_EQ(call("previewLine", {{"index", 99}}), false);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"lineBusytrue", "lineBusyfalse"}));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(MediaActionsTest, ClipPreviews_AnswerTheMediaAddressOfTheCachedAudioOrVideo)
+{
+    const Json audio = call("prepareClipPreview");
+    const Json video = call("prepareClipVideoPreview");
+    ASSERT_EQ(host.runs.size(), 2u);
+    EXPECT_EQ(audio, host.toMediaUrl(host.runs[0].args.back()));
+    EXPECT_TRUE(host.runs[0].args.back().ends_with("_clip_1700000000000.mp3"));
+    EXPECT_TRUE(host.runs[1].args.back().ends_with("_clip_1700000000000.mp4"));
+    EXPECT_EQ(host.runs[1].name, "../bin/./ffmpeg");
+    EXPECT_EQ(effects(), (std::vector<std::string>{"previewPreparing", "previewPreparing"}));
+}

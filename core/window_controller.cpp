@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/app_config.h"
+#include "media/transcription.h"
 
 namespace vantelo::core {
 
@@ -29,6 +30,12 @@ void WindowController::addConfigActions(AppConfig& config)
     addAction("getAppConfig", [&config](const Json&) -> QCoro::Task<Json> {
         const std::optional<Json> loaded = co_await config.getAppConfig();
         co_return loaded ? *loaded : Json();
+    });
+    addAction("transcriptionLanguages", [](const Json&) -> QCoro::Task<Json> {
+        Json list = Json::array();
+        for (const auto& [language, code] : media::transcriptionLanguages())
+            list.push_back(Json{{"language", language}, {"code", code}});
+        co_return list;
     });
     addAction("applySettings", [&config](const Json& args) -> QCoro::Task<Json> {
         const auto changes = args.find("changes");

@@ -42,7 +42,7 @@ public:
 
 protected:
     void addAction(const std::string& name, Action action);
-    /** `getAppConfig` and `applySettings` (with `changes`), on the window's configuration. */
+    /** `getAppConfig`, `applySettings` (with `changes`) and the `transcriptionLanguages` to choose from. */
     void addConfigActions(AppConfig& config);
     ViewChannel* channel() const { return m_channel; }
 

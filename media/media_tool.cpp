@@ -15,6 +15,7 @@ using services::BaseFolder;
 const std::string kCutTool = "../bin/ffmpeg";
 const std::string kExtractTool = "../bin//ffmpeg";
 const std::string kPreviewTool = ".././bin/ffmpeg";
+const std::string kProxyTool = "../bin/./ffmpeg";
 
 std::string sha256Hex(const std::string& text)
 {
@@ -113,15 +114,28 @@ QCoro::Task<services::RunResult> cutClip(
     co_return co_await host.runCommand(kCutTool, std::move(args), true);
 }
 
+namespace {
+
+// Written out rather than as one helper taking a task-making lambda: GCC 12 miscompiles that form.
+
+/** Whether the cached file is missing; `beforeMaking` hears of it first. */
+QCoro::Task<bool> mustMake(services::HostServices& host, std::string path, std::function<void()> beforeMaking)
+{
+    if (co_await host.exists(path))
+        co_return false;
+    if (beforeMaking)
+        beforeMaking();
+    co_return true;
+}
+
+} // namespace
+
 QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
     formats::SubtitleLine line, std::function<void()> beforeMaking)
 {
     const std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
-    if (!co_await host.exists(path)) {
-        if (beforeMaking)
-            beforeMaking();
+    if (co_await mustMake(host, path, std::move(beforeMaking)))
         co_await renderLineAudio(host, video, path, line);
-    }
     co_return path;
 }
 
@@ -129,11 +143,28 @@ QCoro::Task<std::string> clipAudio(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
     const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp3";
-    if (!co_await host.exists(path)) {
-        if (beforeMaking)
-            beforeMaking();
+    if (co_await mustMake(host, path, std::move(beforeMaking)))
         co_await renderClipAudio(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
-    }
+    co_return path;
+}
+
+QCoro::Task<> renderClipVideo(
+    services::HostServices& host, std::string video, std::string output, std::string start, std::string end)
+{
+    auto args = seekedInput(start, end, video);
+    for (const char* fixed : {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-c:a",
+             "aac", "-b:a", "96k", "-movflags", "+faststart", "-y"})
+        args.emplace_back(fixed);
+    args.push_back(output);
+    co_await runWritingTool(host, kProxyTool, std::move(args), output);
+}
+
+QCoro::Task<std::string> clipVideo(
+    services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
+{
+    const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp4";
+    if (co_await mustMake(host, path, std::move(beforeMaking)))
+        co_await renderClipVideo(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
     co_return path;
 }
 

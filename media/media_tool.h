@@ -32,11 +32,19 @@ QCoro::Task<> renderClipAudio(
 QCoro::Task<services::RunResult> cutClip(
     services::HostServices& host, std::string video, double start, double end, std::string output);
 
+/** A low-resolution proxy of a stretch of video (360 px high, H.264, fast to make), as MP4. */
+QCoro::Task<> renderClipVideo(
+    services::HostServices& host, std::string video, std::string output, std::string start, std::string end);
+
 /** The cached audio of a line, made when it is missing (after `beforeMaking`); answers its path. */
 QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
     formats::SubtitleLine line, std::function<void()> beforeMaking = {});
 /** The cached audio of a clip, made when it is missing (after `beforeMaking`); answers its path. */
 QCoro::Task<std::string> clipAudio(
+    services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking = {});
+
+/** The cached video proxy of a clip, made when it is missing (after `beforeMaking`); answers its path. */
+QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking = {});
 
 } // namespace vantelo::media

@@ -5,6 +5,10 @@ import {
   Bookmarks,
   BookmarksSimple,
   Check,
+  Export,
+  FileVideo,
+  FilmStrip,
+  Highlighter,
   ClockCountdown,
   FilmSlate,
   FloppyDisk,
@@ -47,6 +51,10 @@ export const PICTOGRAMS = {
   prohibit: bold(Prohibit),
   clock: duotone(ClockCountdown),
   tick: bold(Check),
+  'clip-file': duotone(FileVideo),
+  highlighter: duotone(Highlighter),
+  'share-out': duotone(Export),
+  'film-strip': duotone(FilmStrip),
 } satisfies Record<string, PictogramArt>;
 
 export type PictogramName = keyof typeof PICTOGRAMS;

@@ -3,11 +3,12 @@ import { useEffect } from 'react';
 import { useAction, useViewState } from '../bridge/use_bridge';
 import { PaneHeading } from '../kit/PaneHeading';
 import { appConfig } from './editor_view_state';
+import { TranscribeDialog } from './TranscribeDialog';
 
 /** Offers the two ways to subtitles for a chosen video: an SRT file or a transcription. */
 export function LoadContentPane() {
   const call = useAction();
-  const outputDir = useViewState(appConfig)?.outputDir;
+  const config = useViewState(appConfig);
   useEffect(() => void call('getAppConfig'), [call]);
   return (
     <div className="load-content">
@@ -26,9 +27,10 @@ export function LoadContentPane() {
           <br />
           The generated SRT file will be stored in :
           <br />
-          {outputDir ?? '---'}
+          {config?.outputDir ?? '---'}
         </div>
       </div>
+      <TranscribeDialog defaultLang={config?.lang ?? 'en'} />
     </div>
   );
 }

@@ -3,6 +3,8 @@ import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast, type ToastRequest } from '../kit/toasts';
+import { ClipPanel } from './ClipPanel';
+import { ClipPreviewDialog } from './ClipPreviewDialog';
 import { mode, type EditorMode } from './editor_view_state';
 import { LinePlayer } from './LinePlayer';
 import { LoadContentPane } from './LoadContentPane';
@@ -54,10 +56,13 @@ export function MainWindow() {
       <Toolbar />
       <VideoSourceBar />
       <div className="main">
-        <div className="side" />
+        <div className="side">
+          <ClipPanel />
+        </div>
         <PrimaryPane />
       </div>
       <StatusFooter />
+      <ClipPreviewDialog />
       <LinePlayer />
     </div>
   );

@@ -52,3 +52,11 @@ export const inputAudioSrc = (state: State) => state.inputAudioSrc as string | n
 export const appConfig = (state: State) => state.appConfig as AppConfig | null;
 export const sortClip = (state: State) => state.sortClip as SortOrder;
 export const durationText = (state: State) => state.durationText as string;
+
+/** A listed clip's range and duration texts, by clip id. */
+export type ClipTexts = Record<string, { range: string; duration: string }>;
+
+export const clips = (state: State) => (state.clips ?? []) as Clip[];
+export const clipTexts = (state: State) => (state.clipTexts ?? {}) as ClipTexts;
+export const selectedClipId = (state: State) => (state.selectedClip as Clip | null)?.id ?? null;
+export const exportingClipId = (state: State) => state.exportingClipId as string | null;

@@ -33,6 +33,7 @@ MainMenu::MainMenu(WebWindow& window)
     QMenu* clip = bar->addMenu(tr("&Clip"));
     addItem(clip, "clip", tr("&Make clip"), QStringLiteral("C"));
     addItem(clip, "clip_preview", tr("&Preview"), QStringLiteral("Space"));
+    addItem(clip, "clip_preview_video", tr("&Video preview"));
     addItem(clip, "clip_edit", tr("&Edit selection"), QStringLiteral("S"));
     addItem(clip, "clip_delete", tr("&Delete"), QStringLiteral("Del"));
     clip->addSeparator();

@@ -1,0 +1,31 @@
+import { spawn } from 'node:child_process';
+import { connectedMain, launch, callBridge } from './harness.mjs';
+const answer = (app, title, action, value) => new Promise((r) => spawn('/work/main/tests/support/answer_dialog.sh', [title, action, value], { env: { ...process.env, DISPLAY: app.display }, stdio: 'ignore' }).on('exit', r));
+const app = await launch();
+try {
+  const main = await connectedMain(app);
+  main.on('console', (m) => console.log('console:', m.text()));
+  main.on('pageerror', (e) => console.log('pageerror:', e.message));
+  main.on('error', (e) => console.log('crash:', e.message));
+  main.on('framenavigated', (f) => console.log('navigated:', f.url()));
+  await Promise.all([callBridge(main, 'newVideo'), answer(app, 'Select a video', 'file', '/tmp/t2.mp4')]);
+  await Promise.all([callBridge(main, 'loadSrtFromComputer'), answer(app, 'Select srt file', 'file', '/tmp/t2.srt')]);
+  await callBridge(main, 'onClickRowOutline', { index: 0 });
+  await callBridge(main, 'onClickRowOutline', { index: 1, shift: true });
+  await callBridge(main, 'createClip');
+  const s = await main.evaluate(async () => (await window.vanteloBridge).state.current.clips[0].id);
+  await callBridge(main, 'onClickClip', { clipId: s });
+  console.log(await callBridge(main, 'openModal', { kind: 'PREVIEW' }));
+  await new Promise((r) => setTimeout(r, 2000));
+  console.log('alive?', await main.evaluate(() => document.querySelector('.preview') !== null).catch(e => e.message));
+  const { execFileSync } = await import('node:child_process');
+  const xwd = execFileSync('xwd', ['-root', '-silent', '-display', app.display], { maxBuffer: 64 << 20 });
+  execFileSync('convert', ['xwd:-', '-crop', '1300x1100+0+0', '/tmp/dbg.png'], { input: xwd });
+  const puppeteer = (await import('module')).createRequire(new URL('../../ui/package.json', import.meta.url))('puppeteer-core');
+  console.log('exited?', await Promise.race([app.exited, new Promise((r) => setTimeout(() => r('running'), 500))]));
+  console.log('targets', app.browser.targets().map(t => t.type() + ' ' + t.url()));
+  const again = await app.page('/index.html');
+  console.log('again', await again.evaluate(() => [document.querySelector('.preview') !== null, document.body.innerHTML.length]).catch(e => e.message));
+  await new Promise((r) => setTimeout(r, 1000));
+  console.log(await main.evaluate(() => { const p = document.getElementById('audio-player-preview-clip'); return p && [p.paused, p.currentTime, p.currentSrc, p.error && p.error.code]; }));
+} catch (e) { console.log('ERR', e.message); } finally { console.log(app.stderr().split('\n').slice(-8).join('\n')); await app.close(); }

@@ -1,0 +1,120 @@
+import { ContextMenu, Menu, MenuDivider, MenuItem, Spinner } from '@blueprintjs/core';
+import classNames from 'classnames';
+import { Fragment, memo, useState } from 'react';
+import { Pictogram, type PictogramName } from '../kit/pictograms';
+import { ClipTitleEditor } from './ClipTitleEditor';
+import type { Clip } from './editor_view_state';
+
+/** What the clip panel does for a row. */
+export interface ClipRowActions {
+  select: (clip: Clip) => void;
+  rename: (title: string, index: number) => void;
+  editSelection: () => void;
+  audioPreview: () => void;
+  videoPreview: () => void;
+  quickExport: (clip: Clip) => void;
+  remove: (clip: Clip) => void;
+}
+
+export interface ClipListItemProps {
+  clip: Clip;
+  /** The clip's position in the list, which renaming names. */
+  index: number;
+  selected: boolean;
+  /** This clip is being quick-exported. */
+  exporting: boolean;
+  /** Some clip is being quick-exported. */
+  anyExporting: boolean;
+  /** Its 1-based line range and its duration text. */
+  texts: { range: string; duration: string } | undefined;
+  actions: ClipRowActions;
+}
+
+interface MenuEntry {
+  text: string;
+  pictogram: PictogramName;
+  run: () => void;
+  disabled?: boolean;
+  danger?: boolean;
+}
+
+function ClipMenu({ entries }: { entries: MenuEntry[] }) {
+  return (
+    <Menu className="clip-menu">
+      {entries.map((entry, i) => (
+        <Fragment key={entry.text}>
+          {i > 0 && <MenuDivider />}
+          <MenuItem
+            text={entry.text}
+            icon={<Pictogram name={entry.pictogram} size={16} />}
+            intent={entry.danger ? 'danger' : undefined}
+            disabled={entry.disabled}
+            onClick={entry.run}
+          />
+        </Fragment>
+      ))}
+    </Menu>
+  );
+}
+
+/** One clip: its pictogram, title, line range and duration, renaming in place and its context menu. */
+export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps) {
+  const { clip, index, selected, exporting, anyExporting, texts, actions } = props;
+  const [editing, setEditing] = useState(false);
+  const shown = clip.title || clip.text;
+  const entries: MenuEntry[] = [
+    { text: 'Edit Selection', pictogram: 'highlighter', run: actions.editSelection },
+    { text: 'Audio Preview', pictogram: 'speaker', run: actions.audioPreview },
+    { text: 'Video Preview', pictogram: 'film-strip', run: actions.videoPreview },
+    { text: 'Quick Export', pictogram: 'share-out', run: () => actions.quickExport(clip), disabled: anyExporting },
+    { text: 'Delete', pictogram: 'cross', run: () => actions.remove(clip), danger: true },
+  ];
+  return (
+    <ContextMenu
+      content={<ClipMenu entries={entries} />}
+      disabled={exporting}
+      onContextMenu={() => actions.select(clip)}
+    >
+      {(menu) => (
+        <div
+          ref={menu.ref}
+          className={classNames(menu.className, 'item', { selected })}
+          onContextMenu={menu.onContextMenu}
+          onClick={(event) => {
+            event.stopPropagation();
+            actions.select(clip);
+          }}
+          onDoubleClick={() => setEditing(true)}
+        >
+          {exporting ? (
+            <Spinner intent="danger" size={25} className="icon" />
+          ) : (
+            <Pictogram name="clip-file" size={25} className="icon" />
+          )}
+          <div className="desc">
+            <div className="text">
+              {editing ? (
+                <ClipTitleEditor
+                  initialText={shown}
+                  onSave={(title) => actions.rename(title, index)}
+                  onClose={() => setEditing(false)}
+                />
+              ) : (
+                shown
+              )}
+            </div>
+            {exporting ? (
+              <span className="exporting">Exporting...</span>
+            ) : (
+              <>
+                <span className="duration">{texts?.range}</span>
+                <span className="duration">{texts?.duration}</span>
+              </>
+            )}
+          </div>
+          {menu.popover}
+        </div>
+      )}
+    </ContextMenu>
+  );
+});

@@ -1,0 +1,63 @@
+import { useMemo } from 'react';
+import { useAction, useViewState } from '../bridge/use_bridge';
+import { PaneHeading } from '../kit/PaneHeading';
+import { showSuccessToast } from '../kit/toasts';
+import { ClipListItem, type ClipRowActions } from './ClipListItem';
+import { clips, clipTexts, exportingClipId, mode, selectedClipId } from './editor_view_state';
+
+/** The side panel's list of clips. */
+export function ClipPanel() {
+  const call = useAction();
+  const current = useViewState(mode);
+  const list = useViewState(clips);
+  const texts = useViewState(clipTexts);
+  const selectedId = useViewState(selectedClipId);
+  const exportingId = useViewState(exportingClipId);
+
+  const actions = useMemo<ClipRowActions>(
+    () => ({
+      select: (clip) => void call('onClickClip', { clipId: clip.id }),
+      rename: (title, index) => void call('saveEditTitleClip', { title, index }),
+      editSelection: () => void call('editClip'),
+      audioPreview: () => void call('previewClip', { type: 'AUDIO' }),
+      videoPreview: () => void call('previewClip', { type: 'VIDEO' }),
+      quickExport: async (clip) => {
+        const path = await call('exportClip', { clipId: clip.id });
+        if (typeof path !== 'string') return;
+        await showSuccessToast('top-right', {
+          message: 'Clip export complete.',
+          action: { text: 'Show File', onClick: () => void call('show_in_folder', { path }) },
+        });
+      },
+      remove: (clip) => void call('deleteClip', { clipId: clip.id, clearSelection: false }),
+    }),
+    [call],
+  );
+
+  if (current === 'EMPTY') return null;
+  return (
+    <>
+      <PaneHeading>Clips</PaneHeading>
+      <div
+        className="clips"
+        onClick={(event) => {
+          if (event.target === event.currentTarget) void call('clearAll');
+        }}
+      >
+        {list.length === 0 && <div className="empty">No clip available.</div>}
+        {list.map((clip, index) => (
+          <ClipListItem
+            key={index}
+            clip={clip}
+            index={index}
+            selected={clip.id === selectedId}
+            exporting={clip.id === exportingId}
+            anyExporting={exportingId !== null}
+            texts={texts[clip.id]}
+            actions={actions}
+          />
+        ))}
+      </div>
+    </>
+  );
+}

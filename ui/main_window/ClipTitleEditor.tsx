@@ -1,0 +1,33 @@
+import type { KeyboardEvent } from 'react';
+
+export interface ClipTitleEditorProps {
+  /** The text it opens with. */
+  initialText: string;
+  onSave: (title: string) => void;
+  onClose: () => void;
+}
+
+/** Renames a clip in its row: Enter saves, Escape or leaving the field cancels. */
+export function ClipTitleEditor({ initialText, onSave, onClose }: ClipTitleEditorProps) {
+  // Judged on key release by the key's code, so the keypad's Enter does not save.
+  const onKeyUp = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.code === 'Escape') onClose();
+    else if (event.code === 'Enter') {
+      onSave(event.currentTarget.value);
+      onClose();
+    }
+  };
+  return (
+    <input
+      id="input-edit-title"
+      className="bp6-input bp6-small bp6-fill"
+      defaultValue={initialText}
+      autoFocus
+      onFocus={(event) => event.currentTarget.select()}
+      onKeyUp={onKeyUp}
+      onBlur={onClose}
+      onClick={(event) => event.stopPropagation()}
+      onDoubleClick={(event) => event.stopPropagation()}
+    />
+  );
+}
