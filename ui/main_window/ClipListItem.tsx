@@ -73,7 +73,9 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
     <ContextMenu
       content={<ClipMenu entries={entries} />}
       disabled={exporting}
-      onContextMenu={() => actions.select(clip)}
+      onContextMenu={() => {
+        if (!exporting) actions.select(clip);
+      }}
     >
       {(menu) => (
         <div

@@ -79,13 +79,6 @@ export function OutlineList() {
     }, []),
   );
   useBridgeEvent(
-    'activatePlayButton',
-    useCallback((p) => {
-      const button = document.querySelector<HTMLElement>(`[data-index="${(p as { index: number }).index}"] .btn-speaker`);
-      button?.click();
-    }, []),
-  );
-  useBridgeEvent(
     'lineBusy',
     useCallback((p) => {
       const { index, busy: making } = p as { index: number; busy: boolean };
@@ -106,15 +99,23 @@ export function OutlineList() {
     }, EDITOR_DELAY_MS);
   }, [bridge]);
 
-  const onRowClick = useCallback(
-    (index: number, event: MouseEvent) => {
-      void call('onClickRowOutline', { index, shift: event.shiftKey });
-      // The row's selection goes first; then the line's audio is made and played.
-      if ((event.target as HTMLElement).closest('.btn-speaker'))
-        void call('previewLine', { index }).then((ready) => ready && playLinePlayer());
+  // The row's selection goes first; then the line's audio is made and played.
+  const playRow = useCallback(
+    (index: number, shift: boolean) => {
+      void call('onClickRowOutline', { index, shift });
+      void call('previewLine', { index }).then((ready) => ready && playLinePlayer());
     },
     [call],
   );
+  const onRowClick = useCallback(
+    (index: number, event: MouseEvent) => {
+      if ((event.target as HTMLElement).closest('.btn-speaker')) playRow(index, event.shiftKey);
+      else void call('onClickRowOutline', { index, shift: event.shiftKey });
+    },
+    [call, playRow],
+  );
+  // As a click on the row's play button, even when Space's own scrolling has taken the row out of view.
+  useBridgeEvent('activatePlayButton', useCallback((p) => playRow((p as { index: number }).index, false), [playRow]));
 
   const texts = useMemo(() => (search ? searchableTexts(lines) : []), [lines, search !== null]);
   const matches = useMemo(() => (search ? findMatches(texts, search.query) : []), [texts, search?.query]);
