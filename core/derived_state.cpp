@@ -75,11 +75,10 @@ Json enabledCommands(const EditorState& state)
     return Json{{"new", true}, {"open", true}, {"save", mode != EMPTY && !state.savingProject},
         {"undo", !state.historyActionStack.empty()}, {"redo", !state.redoStack.empty()},
         {"clip", mode == RANGE_SELECTED_NO_CLIP || mode == CLIP_EDITING}, {"clip_preview", mode == CLIP_SELECTED},
-        {"clip_preview_video", mode == CLIP_SELECTED},
-        {"clip_edit", state.selectedClip != nullptr}, {"clip_delete", selectedNotExporting},
-        {"export", hasClips}, {"save_srt", hasClips}, {"mark_start", mode == PENDING_END_SELECT},
-        {"mark_end", mode == PENDING_END_MARK}, {"settings", true}, {"clear", selectionToClear},
-        {"clear_all", selectionToClear}};
+        {"clip_preview_video", mode == CLIP_SELECTED}, {"clip_edit", state.selectedClip != nullptr},
+        {"clip_delete", selectedNotExporting}, {"export", hasClips}, {"save_srt", hasClips},
+        {"mark_start", mode == PENDING_END_SELECT}, {"mark_end", mode == PENDING_END_MARK}, {"settings", true},
+        {"clear", selectionToClear}, {"clear_all", selectionToClear}};
 }
 
 void addDerivedState(const EditorState& state, Json& patch)

@@ -66,9 +66,9 @@ TEST(DerivedStateTest, FooterDuration_FollowsTheModesRule)
 TEST(DerivedStateTest, ClipRows_AreOneBasedWithDashesForNoDuration)
 {
     const Json texts = clipRowTexts({clipOf("a", 2, 6, 65000), clipOf("b", 0, 1, 0), clipOf("c", 3, 4, -5)});
-    EXPECT_EQ(texts, (Json{{"a", {{"range", "[3-7]"}, {"duration", "1 min 5 sec"}}},
-                         {"b", {{"range", "[1-2]"}, {"duration", "--"}}},
-                         {"c", {{"range", "[4-5]"}, {"duration", "--"}}}}));
+    EXPECT_EQ(texts,
+        (Json{{"a", {{"range", "[3-7]"}, {"duration", "1 min 5 sec"}}}, {"b", {{"range", "[1-2]"}, {"duration", "--"}}},
+            {"c", {{"range", "[4-5]"}, {"duration", "--"}}}}));
 }
 
 TEST(DerivedStateTest, Patch_GainsOnlyTheTextsWhoseInputsItNames)
@@ -130,7 +130,8 @@ TEST(DerivedStateTest, EnabledCommands_FollowTheToolbarsRules)
         {RANGE_SELECTED_NO_CLIP, false, false, true, false, false, false,
             "new open save clip export save_srt settings clear clear_all"},
         {CLIP_SELECTED, false, false, true, true, false, false,
-            "new open save clip_preview clip_preview_video clip_edit clip_delete export save_srt settings clear clear_all"},
+            "new open save clip_preview clip_preview_video clip_edit clip_delete export save_srt settings clear "
+            "clear_all"},
         // The clip being exported cannot be deleted, but its selection can still be edited.
         {CLIP_SELECTED, false, false, true, true, true, false,
             "new open save clip_preview clip_preview_video clip_edit export save_srt settings clear clear_all"},

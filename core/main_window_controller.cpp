@@ -65,7 +65,8 @@ void MainWindowController::start()
 QCoro::Task<> MainWindowController::createExportFolder()
 {
     try {
-        co_await m_host.createFolder(m_host.videoFolder() + "Vantelo", services::BaseFolder::None, true);
+        const std::string folder = m_host.videoFolder() + "Vantelo";
+        co_await m_host.createFolder(folder, services::BaseFolder::None, true);
     } catch (const std::exception&) {
         // The folder is made again when an export needs it; a failure here changes nothing.
     }
@@ -77,7 +78,7 @@ QCoro::Task<bool> MainWindowController::previewLine(long long index)
     if (index < 0 || static_cast<std::size_t>(index) >= state.srtArray.size())
         co_return false;
     bool busy = false;
-    const auto showBusy = [this, index, &busy] {
+    const std::function<void()> showBusy = [this, index, &busy] {
         busy = true;
         sendEffect("lineBusy", Json{{"index", index}, {"busy", true}});
     };
@@ -102,10 +103,13 @@ QCoro::Task<bool> MainWindowController::transcribe(std::string language)
         const std::string video = m_store.state().inputVideoPath;
         const std::string audio = co_await media::prepareTranscriptionAudio(m_host, video);
         sendEffect("transcribePhase", Json{{"phase", "TRANSCRIBE"}});
-        const Json key = m_store.state().appConfig.value("openAIKey", Json());
-        const std::string srt = co_await media::requestTranscription(m_host, audio, video,
-            key.is_string() ? std::optional(key.get<std::string>()) : std::nullopt, std::move(language),
-            media::kTranscriptionEndpoint);
+        // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
+        const Json stored = m_store.state().appConfig.value("openAIKey", Json());
+        std::optional<std::string> key;
+        if (stored.is_string())
+            key = stored.get<std::string>();
+        const std::string srt = co_await media::requestTranscription(
+            m_host, audio, video, std::move(key), std::move(language), media::kTranscriptionEndpoint);
         m_store.applyAutoTranscribe(srt);
         co_return true;
     } catch (...) {
@@ -120,7 +124,7 @@ QCoro::Task<Json> MainWindowController::prepareClipPreview(PreviewType type)
     const ClipRef clip = m_store.state().selectedClip;
     if (!clip)
         co_return Json();
-    const auto showPreparing = [this] { sendEffect("previewPreparing"); };
+    const std::function<void()> showPreparing = [this] { sendEffect("previewPreparing"); };
     const auto prepare = type == PreviewType::VIDEO ? &media::clipVideo : &media::clipAudio;
     try {
         const std::string path = co_await prepare(m_host, m_store.state().inputVideoPath, *clip, showPreparing);

@@ -186,3 +186,59 @@ TEST_F(MediaActionsTest, ClipPreviews_AnswerTheMediaAddressOfTheCachedAudioOrVid
     EXPECT_EQ(host.runs[1].name, "../bin/./ffmpeg");
     EXPECT_EQ(effects(), (std::vector<std::string>{"previewPreparing", "previewPreparing"}));
 }
+
+TEST_F(MediaActionsTest, Transcribe_LoadsTheSubtitlesAfterTellingTheViewOfTheUpload)
+{
+    controller.store().apply(Update()
+                                 .set(&EditorState::appConfig, Json{{"openAIKey", "sk-test"}})
+                                 .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED));
+    host.onRun = [](const FakeHostServices::Run& run) {
+        vantelo::services::RunResult result{0, std::nullopt, {}, {}};
+        if (run.name == "curl_transcription")
+            result.stdoutLines
+                = {"1", "00:00:01,000 --> 00:00:02,000", "Hello", "", "2", "00:00:02,000 --> 00:00:03,000", "World"};
+        return result;
+    };
+    channel.sent.clear();
+    EXPECT_EQ(call("transcribe", {{"lang", "fr"}}), true);
+    ASSERT_EQ(host.runs.size(), 2u);
+    EXPECT_EQ(host.runs[1].input, "Authorization: Bearer sk-test\n");
+    EXPECT_NE(
+        std::find(host.runs[1].args.begin(), host.runs[1].args.end(), "language=\"fr\""), host.runs[1].args.end());
+    EXPECT_EQ(effects(), std::vector<std::string>{"transcribePhase"});
+    EXPECT_EQ(controller.state()["mode"], "READY");
+    EXPECT_EQ(controller.state()["srtArray"].size(), 2u);
+}
+
+TEST_F(MediaActionsTest, Transcribe_RejectedKeyShowsTheErrorBoxAndChangesNothing)
+{
+    controller.store().apply(Update()
+                                 .set(&EditorState::appConfig, Json{{"openAIKey", "sk-bad"}})
+                                 .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED));
+    host.onRun = [](const FakeHostServices::Run& run) {
+        vantelo::services::RunResult result{0, std::nullopt, {}, {}};
+        if (run.name == "curl_transcription")
+            result.stdoutLines = {R"({"error": {"message": "Incorrect API key provided"}})"};
+        return result;
+    };
+    EXPECT_EQ(call("transcribe", {{"lang", "en"}}), false);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Error");
+    EXPECT_EQ(host.messages[0].text, "Error: Incorrect API key provided");
+    EXPECT_EQ(controller.state()["mode"], "EMPTY_VIDEO_LOADED");
+}
+
+TEST_F(MainWindowControllerTest, RequestAutoTranscribe_OpensTheDialogOnlyWithAStoredKey)
+{
+    call("requestAutoTranscribe");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(
+        host.messages[0].text, "The OpenAI key is not set. Please go to Settings and enter your API key to continue.");
+    EXPECT_EQ(host.messages[0].title, "Error");
+    EXPECT_EQ(controller.state()["isModalTranscribeOpen"], false);
+
+    host.secrets["Vantelo/openAIKey"] = "sk-test";
+    call("requestAutoTranscribe");
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(controller.state()["isModalTranscribeOpen"], true);
+}

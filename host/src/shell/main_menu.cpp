@@ -58,8 +58,9 @@ void MainMenu::addItem(QMenu* menu, const char* id, const QString& text, const Q
 {
     // Text after a tab is drawn as the shortcut without binding it.
     QAction* item = menu->addAction(shortcut.isEmpty() ? text : text + QLatin1Char('\t') + shortcut);
-    connect(item, &QAction::triggered, this,
-        [this, menuId = std::string(id)] { m_window.bridge().sendEvent("menu", core::Json{{"id", menuId}}); });
+    connect(item, &QAction::triggered, this, [this, menuId = std::string(id)] {
+        m_window.bridge().sendEvent("menu", core::Json{{"id", menuId}});
+    });
     m_items.emplace(id, item);
 }
 
