@@ -34,8 +34,8 @@ async function answered(app, page, action, title, path) {
   await Promise.all([callBridge(page, action), new Promise((done) => answer.on('exit', done))]);
 }
 
-async function shoot(app, name) {
-  const [window] = (await app.xdotool('search', '--onlyvisible', '--name', '^Vantelo')).split('\n');
+async function shoot(app, name, title = '^Vantelo') {
+  const [window] = (await app.xdotool('search', '--onlyvisible', '--name', title)).split('\n');
   const xwd = execFileSync('xwd', ['-id', window, '-silent', '-display', app.display], { maxBuffer: 64 << 20 });
   execFileSync('convert', ['xwd:-', join(output, `${name}.png`)], { input: xwd });
   console.log(join(output, `${name}.png`));
@@ -61,6 +61,13 @@ try {
     await callBridge(main, 'onClickRowOutline', { index: 6, shift: true });
     await settle();
     await shoot(app, `main-${theme.toLowerCase()}-lines`);
+    await callBridge(main, 'openSettingsWindow');
+    const settings = await app.page('/win-settings.html');
+    await settings.waitForSelector('.settings .language option');
+    await settle();
+    await shoot(app, `settings-${theme.toLowerCase()}`, '^Settings$');
+    await settings.evaluate(() => window.close());
+    await settle();
   }
 } finally {
   await app.close();

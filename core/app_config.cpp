@@ -44,6 +44,18 @@ QCoro::Task<std::optional<Json>> AppConfig::getAppConfig()
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<Json>> AppConfig::saveSettings(Json changes)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await applySettings(std::move(changes));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await showErrorDialog(m_host, failure);
+    co_return std::nullopt;
+}
+
 QCoro::Task<Json> AppConfig::load()
 {
     Json config;

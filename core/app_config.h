@@ -26,6 +26,8 @@ public:
     QCoro::Task<std::optional<Json>> getAppConfig();
     /** Merges the changes, saves file and key, broadcasts `settings_updated`, stores. Failures pass on. */
     QCoro::Task<Json> applySettings(Json changes);
+    /** As applySettings, but a failure shows the error dialog and answers nothing. */
+    QCoro::Task<std::optional<Json>> saveSettings(Json changes);
 
 private:
     QCoro::Task<Json> load();

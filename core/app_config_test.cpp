@@ -108,3 +108,17 @@ TEST_F(AppConfigTest, InvalidFile_ShowsTheErrorAtEveryLoadAndASaveWritesOnlyItsC
     runTask(config.applySettings(Json{{"openAIKey", "k"}, {"lang", "en"}, {"theme", "LIGHT"}}));
     EXPECT_EQ(host.files.at(file()), R"({"lang":"en","theme":"LIGHT"})");
 }
+
+TEST_F(AppConfigTest, SaveSettings_ReportsAFailureAndAnswersNothing)
+{
+    host.failingWrites.insert(file());
+    EXPECT_EQ(runTask(config.saveSettings(Json{{"openAIKey", ""}, {"lang", "en"}, {"theme", "DARK"}})), std::nullopt);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Error");
+    EXPECT_TRUE(host.events.empty()) << "nothing is broadcast for a failed save";
+
+    host.failingWrites.clear();
+    const auto saved = runTask(config.saveSettings(Json{{"openAIKey", ""}, {"lang", "en"}, {"theme", "DARK"}}));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["theme"], "DARK");
+}

@@ -8,7 +8,8 @@ namespace vantelo::core {
 
 /**
  * The controller of the Settings and Export windows: of the editor state they hold only
- * `appConfig`, with the configuration actions.
+ * `appConfig`, with the configuration actions, and the address of the vendor's API-keys page,
+ * which `openApiKeysPage` opens in the browser.
  */
 class ConfigWindowController : public WindowController {
 public:
@@ -17,6 +18,7 @@ public:
     Json state() const override;
 
 private:
+    services::HostServices& m_host;
     Json m_appConfig;
     AppConfig m_config;
 };

@@ -6,6 +6,17 @@
 #include "media/transcription.h"
 
 namespace vantelo::core {
+namespace {
+
+Json changesArg(const Json& args, const std::string& action)
+{
+    const auto changes = args.find("changes");
+    if (changes == args.end() || !changes->is_object())
+        throw std::invalid_argument("invalid args `changes` for command `" + action + "`");
+    return *changes;
+}
+
+} // namespace
 
 Json WindowController::state() const
 {
@@ -38,10 +49,11 @@ void WindowController::addConfigActions(AppConfig& config)
         co_return list;
     });
     addAction("applySettings", [&config](const Json& args) -> QCoro::Task<Json> {
-        const auto changes = args.find("changes");
-        if (changes == args.end() || !changes->is_object())
-            throw std::invalid_argument("invalid args `changes` for command `applySettings`");
-        co_return co_await config.applySettings(*changes);
+        co_return co_await config.applySettings(changesArg(args, "applySettings"));
+    });
+    addAction("saveSettings", [&config](const Json& args) -> QCoro::Task<Json> {
+        const std::optional<Json> saved = co_await config.saveSettings(changesArg(args, "saveSettings"));
+        co_return saved ? *saved : Json();
     });
 }
 

@@ -42,7 +42,10 @@ public:
 
 protected:
     void addAction(const std::string& name, Action action);
-    /** `getAppConfig`, `applySettings` (with `changes`) and the `transcriptionLanguages` to choose from. */
+    /**
+     * `getAppConfig`, `applySettings` and `saveSettings` (with `changes`; the latter reports its own
+     * failure and answers null) and the `transcriptionLanguages` to choose from.
+     */
     void addConfigActions(AppConfig& config);
     ViewChannel* channel() const { return m_channel; }
 

@@ -13,6 +13,8 @@ export default defineConfig({
     // Qt WebEngine 6.4 runs Chromium 102.
     target: 'chrome102',
     cssCodeSplit: false,
+    // The bundle is read from the program's own content table, never over a network.
+    chunkSizeWarningLimit: 2000,
     modulePreload: false,
     rollupOptions: {
       output: {

@@ -1,7 +1,135 @@
-import { useWindowTheme } from '../kit/theme';
+import { Button, HTMLSelect, InputGroup, Radio, RadioGroup } from '@blueprintjs/core';
+import { Eye, EyeSlash } from '@phosphor-icons/react';
+import { useEffect, useRef, useState, type FormEvent, type MouseEvent, type ReactNode } from 'react';
+import { useAction, useViewState } from '../bridge/use_bridge';
+import { useLanguages } from '../kit/languages';
+import { useWindowTheme, type ThemeMode } from '../kit/theme';
 
-/** The settings window's frame; its form comes with the window's own views. */
+interface StoredConfig {
+  outputDir?: string;
+  openAIKey?: string | null;
+  lang?: string;
+  theme?: ThemeMode;
+}
+
+/** The vendor's token prefix and a run of x: 44 characters, a key's length. */
+export const KEY_PLACEHOLDER = 'sk-'.padEnd(44, 'x');
+
+const THEMES: { label: string; value: ThemeMode }[] = [
+  { label: 'Light', value: 'LIGHT' },
+  { label: 'Dark', value: 'DARK' },
+  { label: 'Auto (System)', value: 'AUTO' },
+];
+
+function Panel({ label, children }: { label: string; children: ReactNode }) {
+  return (
+    <div className="panel">
+      <span className="label">{label}</span>
+      <div className="content">{children}</div>
+    </div>
+  );
+}
+
+/** Edits the key, the default language and the theme; shows the output folder. */
 export function SettingsWindow() {
   useWindowTheme();
-  return <div className="window-view" data-window="settings" data-connected="yes" />;
+  const call = useAction();
+  const config = useViewState((s) => s.appConfig as StoredConfig | null);
+  const apiKeysPage = useViewState((s) => s.apiKeysPage as string);
+  const languages = useLanguages();
+  const [keyVisible, setKeyVisible] = useState(false);
+  const [theme, setTheme] = useState<ThemeMode>('AUTO');
+  const keyField = useRef<HTMLInputElement>(null);
+  const keyTyped = useRef(false);
+  const storedLang = config?.lang ?? 'en';
+
+  useEffect(() => setTheme(config?.theme ?? 'AUTO'), [config?.theme]);
+  // The key field takes the stored key once it is loaded, unless the user has typed already.
+  useEffect(() => {
+    if (keyField.current && !keyTyped.current) keyField.current.value = config?.openAIKey ?? '';
+  }, [config?.openAIKey]);
+
+  const save = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    const form = new FormData(event.currentTarget);
+    const saved = await call('saveSettings', {
+      changes: { openAIKey: String(form.get('openAIKey') ?? ''), lang: String(form.get('lang') ?? ''), theme },
+    });
+    if (saved !== null) window.close();
+  };
+  const openKeysPage = async (event: MouseEvent) => {
+    event.preventDefault();
+    await call('openApiKeysPage');
+    window.close();
+  };
+
+  return (
+    <form className="window modal settings" data-window="settings" data-connected="yes" onSubmit={(e) => void save(e)}>
+      <div className="settings-body">
+        <Panel label="Default Output Dir">
+          <InputGroup small readOnly className="output-dir" value={config?.outputDir ?? ''} />
+          <span className="desc">
+            All exported videos will be stored in this directory. This folder is set automatically by Vantelo.
+          </span>
+        </Panel>
+        <Panel label="OpenAI API Key">
+          <InputGroup
+            small
+            name="openAIKey"
+            className="apikey"
+            inputRef={keyField}
+            type={keyVisible ? 'text' : 'password'}
+            placeholder={KEY_PLACEHOLDER}
+            onChange={() => (keyTyped.current = true)}
+            rightElement={
+              <Button
+                variant="minimal"
+                size="small"
+                aria-label={keyVisible ? 'Hide key' : 'Show key'}
+                icon={keyVisible ? <EyeSlash size={14} /> : <Eye size={14} />}
+                onClick={() => setKeyVisible((visible) => !visible)}
+              />
+            }
+          />
+          <span className="desc">
+            Enter your OpenAI API Key to use the auto-transcribe feature. You can obtain it from the OpenAI website by
+            signing up for an API account, or visit{' '}
+            <a href={apiKeysPage} onClick={(e) => void openKeysPage(e)}>
+              {apiKeysPage}
+            </a>
+          </span>
+        </Panel>
+        <Panel label="Default Language">
+          <HTMLSelect
+            key={`${storedLang}:${languages.length}`}
+            name="lang"
+            fill
+            className="language"
+            defaultValue={storedLang}
+            options={languages.map(({ language, code }) => ({ label: language, value: code }))}
+          />
+          <span className="desc">Select default language for auto-transcribe.</span>
+        </Panel>
+        <Panel label="Theme">
+          <RadioGroup
+            inline
+            name="theme"
+            className="theme-choice"
+            selectedValue={theme}
+            onChange={(event) => setTheme(event.currentTarget.value as ThemeMode)}
+          >
+            {THEMES.map(({ label, value }) => (
+              <Radio key={value} label={label} value={value} />
+            ))}
+          </RadioGroup>
+        </Panel>
+      </div>
+      <div className="settings-footer">
+        <Button onClick={() => window.close()}>Close</Button>
+        <Button type="submit" intent="primary">
+          Save Changes
+        </Button>
+      </div>
+    </form>
+  );
 }

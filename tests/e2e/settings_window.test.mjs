@@ -1,0 +1,67 @@
+// The Settings window in the real program: Close changes nothing, Save applies the theme everywhere.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { callBridge, connectedMain, launch } from './harness.mjs';
+
+const poll = { polling: 100, timeout: 10000 };
+
+async function openSettings(app, main) {
+  await callBridge(main, 'openSettingsWindow');
+  const settings = await app.page('/win-settings.html');
+  await settings.waitForSelector('.settings .language option');
+  return settings;
+}
+
+async function closed(app) {
+  for (let i = 0; i < 100; i++) {
+    if (!app.browser.targets().some((t) => t.url().endsWith('/win-settings.html'))) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('the Settings window stayed open');
+}
+
+describe('the Settings window', () => {
+  let app;
+  let main;
+  let appConf;
+  before(async () => {
+    app = await launch();
+    main = await connectedMain(app);
+    await callBridge(main, 'getAppConfig');
+    appConf = join(app.home, '.config', 'com.dervalon.vantelo', 'app.conf');
+  });
+  after(() => app.close());
+
+  it('shows the stored configuration, and Close after another theme changes nothing', async () => {
+    const before = readFileSync(appConf, 'utf8');
+    const settings = await openSettings(app, main);
+    assert.equal(await settings.$eval('select[name="lang"]', (s) => s.value), 'en');
+    assert.equal(await settings.$eval('.apikey input', (i) => [i.type, i.placeholder.length].join()), 'password,44');
+    assert.match(await settings.$eval('.output-dir input', (i) => i.value), /\/Videos\/Vantelo$/);
+    await settings.click('.theme-choice input[value="DARK"]');
+    const [close] = await settings.$$('xpath/.//button[contains(., "Close")]');
+    await close.click();
+    await closed(app);
+    assert.equal(readFileSync(appConf, 'utf8'), before);
+    assert.equal(await main.evaluate(() => document.body.classList.contains('theme-dark')), false);
+  });
+
+  it('saves Dark and French with an empty key: every window turns dark and no key is stored', async () => {
+    const settings = await openSettings(app, main);
+    await settings.click('.theme-choice input[value="DARK"]');
+    await settings.select('select[name="lang"]', 'fr');
+    const [save] = await settings.$$('xpath/.//button[contains(., "Save Changes")]');
+    await save.click();
+    await closed(app);
+    await main.waitForFunction(() => document.body.classList.contains('theme-dark'), poll);
+    assert.deepEqual(JSON.parse(readFileSync(appConf, 'utf8')), {
+      outputDir: JSON.parse(readFileSync(appConf, 'utf8')).outputDir,
+      lang: 'fr',
+      theme: 'DARK',
+    });
+    const config = (await callBridge(main, 'getAppConfig')).result;
+    assert.equal(config.openAIKey, null);
+  });
+});
