@@ -1,9 +1,11 @@
-// Prints the time from process start to the main page's load event, and the memory (PSS) of the
-// program with its web-engine helpers while the main window is open. Run: bench/startup.sh
+// Prints, paired in one run against a bare web-view window of the same size: the time from process
+// start to the first rendered toolbar, and the memory (PSS) of the whole process tree with the main
+// window open. Run: bench/startup.sh
 import { readFileSync, readdirSync } from 'node:fs';
 import { launch } from '../tests/e2e/harness.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
+const bare = process.env.BARE_BIN;
 
 function childrenOf(pid) {
   const children = [];
@@ -35,19 +37,30 @@ function treePssKiB(pid) {
   return total;
 }
 
-const startups = [];
-const memory = [];
-for (let i = 0; i < runs; i++) {
+async function measure(program, pageSuffix) {
   const started = Date.now();
-  const app = await launch();
-  const main = await app.page('/index.html');
-  await main.waitForFunction(() => performance.timing.loadEventEnd > 0);
-  const loaded = await main.evaluate(() => performance.timing.loadEventEnd);
-  startups.push(loaded - started);
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  memory.push(treePssKiB(app.pid));
-  await app.close();
+  const app = await launch({ program });
+  try {
+    const page = await app.page(pageSuffix);
+    await page.waitForFunction(() => document.querySelector('.topbar')?.offsetHeight > 0, { polling: 5, timeout: 30000 });
+    const toolbar = Date.now() - started;
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    return { toolbar, pss: treePssKiB(app.pid) };
+  } finally {
+    await app.close();
+  }
 }
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-console.log(`start-up to first page load: median ${median(startups)} ms (runs: ${startups.join(', ')} ms)`);
-console.log(`memory with the main window open (PSS): median ${(median(memory) / 1024).toFixed(0)} MiB`);
+const ours = { toolbar: [], pss: [] };
+const floor = { toolbar: [], pss: [] };
+for (let i = 0; i < runs; i++) {
+  for (const [into, program, page] of [[ours, undefined, '/index.html'], [floor, bare, '']]) {
+    const { toolbar, pss } = await measure(program, page);
+    into.toolbar.push(toolbar);
+    into.pss.push(pss);
+  }
+}
+const mib = (kib) => (kib / 1024).toFixed(0);
+console.log(`start-up to the first rendered toolbar: median ${median(ours.toolbar)} ms, bare window ${median(floor.toolbar)} ms, ratio ${(median(ours.toolbar) / median(floor.toolbar)).toFixed(2)}`);
+console.log(`PSS of the process tree with the main window open: median ${mib(median(ours.pss))} MiB, bare window ${mib(median(floor.pss))} MiB, ratio ${(median(ours.pss) / median(floor.pss)).toFixed(2)}`);

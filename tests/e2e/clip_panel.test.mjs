@@ -114,6 +114,7 @@ describe('the clip panel', () => {
     await main.waitForFunction(() => document.querySelector('.preview .bp6-dialog-header')?.textContent.includes('Preview'), poll);
     assert.equal(await main.evaluate(() => window.preparing), 0);
     await main.keyboard.press('Escape');
+    await main.waitForFunction(() => !document.querySelector('.preview'), poll);
   });
 
   it('plays the video preview from a proxy', async () => {
@@ -123,6 +124,7 @@ describe('the clip panel', () => {
       return player && !player.paused && player.currentTime > 0 && player.videoHeight === 360;
     }, { polling: 100, timeout: 30000 });
     await main.keyboard.press('Escape');
+    await main.waitForFunction(() => !document.querySelector('.preview'), poll);
   });
 
   it('deletes from the context menu, keeping CLIP_SELECTED with no row highlighted', async () => {

@@ -56,15 +56,16 @@ async function until(what, probe, timeoutMs = 20000) {
 }
 
 /**
- * Runs the program. `home` may be given to keep the user's folders between runs.
- * The answer offers the browser connection, the process's standard error and its exit.
+ * Runs the program (or another web-view program, for comparison). `home` may be given to keep the
+ * user's folders between runs. The answer offers the browser connection, the process's standard
+ * error and its exit.
  */
-export async function launch({ home } = {}) {
+export async function launch({ home, program = VANTELO } = {}) {
   const ownHome = !home;
   home ??= mkdtempSync(join(tmpdir(), 'vantelo-home-'));
   const { display, stop } = await startDisplay();
   const port = await freePort();
-  const child = spawn('dbus-run-session', ['--', VANTELO], {
+  const child = spawn('dbus-run-session', ['--', program], {
     env: {
       ...process.env,
       HOME: home,
