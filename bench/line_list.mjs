@@ -1,13 +1,11 @@
 // Line list figures in the real window, for 10,000 and 100,000 lines: subtitles loaded to the first
 // rendered rows, frame times while scrolling top to bottom, a row click's round trip, and the page's
 // JS heap. Run: bench/line_list.sh
-import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { callBridge, connectedMain, launch } from '../tests/e2e/harness.mjs';
+import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from '../tests/e2e/harness.mjs';
 
-const answerDialog = new URL('../tests/support/answer_dialog.sh', import.meta.url).pathname;
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-linebench-'));
 const video = join(folder, 'talk.mp4');
 
@@ -28,8 +26,6 @@ function writeSrt(lines) {
   return path;
 }
 
-const answer = (app, title, path) =>
-  new Promise((done) => spawn(answerDialog, [title, 'file', path], { env: { ...process.env, DISPLAY: app.display }, stdio: 'ignore' }).on('exit', done));
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 async function measure(lines) {
@@ -37,7 +33,7 @@ async function measure(lines) {
   const app = await launch();
   try {
     const main = await connectedMain(app);
-    await Promise.all([callBridge(main, 'newVideo'), answer(app, 'Select a video', video)]);
+    await Promise.all([callBridge(main, 'newVideo'), answerDialog(app, 'Select a video', 'file', video)]);
     await main.evaluate(async () => {
       const bridge = await window.vanteloBridge;
       window.loaded = new Promise((resolve) => {
@@ -49,44 +45,38 @@ async function measure(lines) {
         });
       });
     });
-    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answer(app, 'Select srt file', subtitles)]);
+    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
     const firstRows = await main.evaluate(() => window.loaded);
 
-    // The engine's own frame pace with nothing changing, as the floor for the scrolling frames.
-    const idle = await main.evaluate(async () => {
-      const deltas = [];
-      let last = performance.now();
-      await new Promise((resolve) => {
-        const tick = (now) => {
-          deltas.push(now - last);
-          last = now;
-          if (deltas.length > 120) return resolve();
+    // One frame-pace loop in the page: `step` runs before each frame until it answers false.
+    await main.evaluate(() => {
+      window.framePace = (step) =>
+        new Promise((resolve) => {
+          const deltas = [];
+          let last = performance.now();
+          const tick = (now) => {
+            deltas.push(now - last);
+            last = now;
+            if (!step(deltas.length)) return resolve(deltas.slice(2));
+            requestAnimationFrame(tick);
+          };
           requestAnimationFrame(tick);
-        };
-        requestAnimationFrame(tick);
-      });
-      return deltas.slice(1);
+        });
     });
+    // The engine's own pace with nothing changing, as the floor for the scrolling frames.
+    const idle = await main.evaluate(() => window.framePace((frames) => frames <= 120));
     // Scrolled top to bottom in 600 jumps, and by wheel-sized steps of 100 px for 600 frames.
     const scrollFrames = (step, limit) =>
       main.evaluate(
-        async (stepPx, frameLimit) => {
+        (stepPx, frameLimit) => {
           const list = document.querySelector('.outline');
           list.scrollTop = 0;
           const size = stepPx || Math.max(26 * 15, (list.scrollHeight - list.clientHeight) / 600);
-          const deltas = [];
-          let last = performance.now();
-          await new Promise((resolve) => {
-            const tick = (now) => {
-              deltas.push(now - last);
-              last = now;
-              if (deltas.length > frameLimit || list.scrollTop + list.clientHeight >= list.scrollHeight) return resolve();
-              list.scrollTop += size;
-              requestAnimationFrame(tick);
-            };
-            requestAnimationFrame(tick);
+          return window.framePace((frames) => {
+            if (frames > frameLimit || list.scrollTop + list.clientHeight >= list.scrollHeight) return false;
+            list.scrollTop += size;
+            return true;
           });
-          return deltas.slice(2);
         },
         step,
         limit,
@@ -102,17 +92,9 @@ async function measure(lines) {
         `<span class="text">the river town walked summer boots guest ${i}</span><span></span><span class="time">00:00:01,000</span><span class="time">00:00:02,000</span></div>`;
       box.innerHTML = Array.from({ length: 2000 }, (_, i) => row(i)).join('');
       document.body.appendChild(box);
-      const deltas = [];
-      let last = performance.now();
-      await new Promise((resolve) => {
-        const tick = (now) => {
-          deltas.push(now - last);
-          last = now;
-          if (deltas.length > 600) return resolve();
-          box.scrollTop += 100;
-          requestAnimationFrame(tick);
-        };
-        requestAnimationFrame(tick);
+      const deltas = await window.framePace((frames) => {
+        box.scrollTop += 100;
+        return frames <= 600;
       });
       box.remove();
       return deltas.slice(2);
@@ -149,7 +131,7 @@ async function measure(lines) {
   }
 }
 
-execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=160x120:rate=25:duration=2', '-c:v', 'libx264', video]);
+makeTestVideo(video, { seconds: 2 });
 try {
   for (const lines of [10000, 100000]) {
     const { firstRows, idle, frames, wheel, floor, clicks, heap } = await measure(lines);

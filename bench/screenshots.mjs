@@ -1,19 +1,17 @@
 // Writes PNG screenshots of the main window in the light and dark themes: empty, the load pane and
 // the line mode. Run: bench/screenshots.sh [OUTPUT_FOLDER]
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { callBridge, connectedMain, launch } from '../tests/e2e/harness.mjs';
+import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from '../tests/e2e/harness.mjs';
 
 const output = resolve(process.argv[2] ?? 'screenshots');
-const answerDialog = new URL('../tests/support/answer_dialog.sh', import.meta.url).pathname;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 function makeMedia(folder) {
   const video = join(folder, 'interview.mp4');
-  execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25:duration=30', '-f', 'lavfi',
-    '-i', 'sine=frequency=440:duration=30', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', video]);
+  makeTestVideo(video, { seconds: 30, size: '320x240' });
   const words = ['Welcome back to the show.', 'Today we talk about rivers,', 'and the towns that grew beside them.',
     'Our guest has walked the whole length of one.', 'It took her a summer and two pairs of boots.'];
   const entries = [];
@@ -30,8 +28,7 @@ function makeMedia(folder) {
 }
 
 async function answered(app, page, action, title, path) {
-  const answer = spawn(answerDialog, [title, 'file', path], { env: { ...process.env, DISPLAY: app.display }, stdio: 'ignore' });
-  await Promise.all([callBridge(page, action), new Promise((done) => answer.on('exit', done))]);
+  await Promise.all([callBridge(page, action), answerDialog(app, title, 'file', path)]);
 }
 
 async function shoot(app, name, title = '^Vantelo') {

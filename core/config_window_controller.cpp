@@ -10,12 +10,12 @@ constexpr const char* kApiKeysPage = "https://platform.openai.com/api-keys";
 ConfigWindowController::ConfigWindowController(services::HostServices& host)
     : m_host(host)
     , m_config(
-        host, [this]() -> const Json& { return m_appConfig; },
-        [this](Json config) {
-            m_appConfig = std::move(config);
-            if (channel())
-                channel()->publishState(Json{{"appConfig", m_appConfig}});
-        })
+          host, [this]() -> const Json& { return m_appConfig; },
+          [this](Json config) {
+              m_appConfig = std::move(config);
+              if (channel())
+                  channel()->publishState(Json{{"appConfig", m_appConfig}});
+          })
 {
     addConfigActions(m_config);
     addAction("openApiKeysPage", [this](const Json&) -> QCoro::Task<Json> {

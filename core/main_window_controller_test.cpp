@@ -138,6 +138,21 @@ protected:
         channel.sent.clear();
     }
 
+    /** A video waiting for subtitles, a stored key, and curl answering with these lines. */
+    void transcriptionAnswers(const std::string& key, std::vector<std::string> reply)
+    {
+        controller.store().apply(Update()
+                                     .set(&EditorState::appConfig, Json{{"openAIKey", key}})
+                                     .set(&EditorState::mode, EditorMode::EMPTY_VIDEO_LOADED));
+        host.onRun = [reply](const FakeHostServices::Run& run) {
+            vantelo::services::RunResult result{0, std::nullopt, {}, {}};
+            if (run.name == "curl_transcription")
+                result.stdoutLines = reply;
+            return result;
+        };
+        channel.sent.clear();
+    }
+
     std::vector<std::string> effects() const
     {
         std::vector<std::string> names;

@@ -1,22 +1,16 @@
 // The clip panel and the preview dialog in the real window, with a generated video and the real FFmpeg.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, connectedMain, launch } from './harness.mjs';
+import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from './harness.mjs';
 
-const answerDialog = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-clips-'));
 const video = join(folder, 'talk.mp4');
 const subtitles = join(folder, 'talk.srt');
 const poll = { polling: 100, timeout: 15000 };
 
-function answer(app, title, action, value) {
-  const child = spawn(answerDialog, [title, action, value], { env: { ...process.env, DISPLAY: app.display }, stdio: 'ignore' });
-  return new Promise((resolve) => child.on('exit', resolve));
-}
 
 const state = (page) => page.evaluate(async () => (await window.vanteloBridge).state.current);
 
@@ -37,14 +31,13 @@ describe('the clip panel', () => {
   let app;
   let main;
   before(async () => {
-    execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25:duration=8', '-f', 'lavfi',
-      '-i', 'sine=frequency=440:duration=8', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', video]);
+    makeTestVideo(video, { seconds: 8, size: '320x240' });
     writeFileSync(subtitles, [0, 1, 2, 3, 4, 5].map((i) =>
       `${i + 1}\n00:00:0${i},000 --> 00:00:0${i},900\nLine ${i + 1}\n`).join('\n'));
     app = await launch();
     main = await connectedMain(app);
-    await Promise.all([callBridge(main, 'newVideo'), answer(app, 'Select a video', 'file', video)]);
-    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answer(app, 'Select srt file', 'file', subtitles)]);
+    await Promise.all([callBridge(main, 'newVideo'), answerDialog(app, 'Select a video', 'file', video)]);
+    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
     for (const [first, last] of [[0, 1], [2, 4]]) {
       await main.click(`.outline .row[data-index="${first}"]`);
       await main.keyboard.down('Shift');

@@ -1,30 +1,21 @@
 // A whole session through the real host: dialogs answered with xdotool, the real FFmpeg cutting.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, it } from 'node:test';
-import { callBridge, connectedMain, launch } from './harness.mjs';
+import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from './harness.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vantelo-session-'));
 const video = join(home, 'media', 'talk.mp4');
 const subtitles = join(home, 'media', 'talk.srt');
 const project = join(home, 'media', 'talk.vnl');
-const answerDialog = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
 
 after(() => rmSync(home, { recursive: true, force: true }));
 
-function answer(app, title, path) {
-  const child = spawn(answerDialog, [title, 'file', path], {
-    env: { ...process.env, DISPLAY: app.display },
-    stdio: 'ignore',
-  });
-  return new Promise((resolve) => child.on('exit', resolve));
-}
-
 async function callAnswering(app, page, action, dialogTitle, path) {
-  const [result, answered] = await Promise.all([callBridge(page, action), answer(app, dialogTitle, path)]);
+  const [result, answered] = await Promise.all([callBridge(page, action), answerDialog(app, dialogTitle, 'file', path)]);
   assert.equal(answered, 0, `the dialog "${dialogTitle}" was answered`);
   return result;
 }
@@ -33,8 +24,7 @@ const state = (page) => page.evaluate(async () => (await window.vanteloBridge).s
 
 it('opens a video and subtitles, makes and exports a clip, saves, and reopens after a restart', async () => {
   mkdirSync(join(home, 'media'), { recursive: true });
-  execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=160x120:rate=25:duration=6', '-f', 'lavfi',
-    '-i', 'sine=frequency=440:duration=6', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', video]);
+  makeTestVideo(video, { seconds: 6 });
   writeFileSync(subtitles, '1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:02,000 --> 00:00:03,500\nTwo\n\n3\n00:00:04,000 --> 00:00:05,000\nThree\n');
 
   let app = await launch({ home });

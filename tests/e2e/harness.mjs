@@ -1,6 +1,6 @@
 // Starts the real program under its own Xvfb and D-Bus session with a throw-away HOME, and
 // connects puppeteer-core to its web views through Qt WebEngine's remote debugging port.
-import { spawn, execFile } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
@@ -156,4 +156,25 @@ export function callBridge(page, name, args = {}) {
     name,
     args,
   );
+}
+
+const answerDialogScript = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
+
+/**
+ * Answers the native dialog titled `title` in the program's display: `file` types the path into a
+ * file dialog, `key` presses the key in a message box. Resolves with the script's exit code.
+ */
+export function answerDialog(app, title, action, value) {
+  const child = spawn(answerDialogScript, [title, action, value], {
+    env: { ...process.env, DISPLAY: app.display },
+    stdio: 'ignore',
+  });
+  return new Promise((resolve) => child.on('exit', resolve));
+}
+
+/** Writes a test video: a test pattern with a 440 Hz tone, H.264 and AAC in MP4. */
+export function makeTestVideo(path, { seconds, size = '160x120' }) {
+  execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', `testsrc=size=${size}:rate=25:duration=${seconds}`, '-f',
+    'lavfi', '-i', `sine=frequency=440:duration=${seconds}`, '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac',
+    '-shortest', '-y', path]);
 }

@@ -1,23 +1,17 @@
 // The line list in the real window: editing a line, line previews, Space, and search.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, connectedMain, launch } from './harness.mjs';
+import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from './harness.mjs';
 
-const answerDialog = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-lines-'));
 const video = join(folder, 'talk.mp4');
 const subtitles = join(folder, 'talk.srt');
 const poll = { polling: 100, timeout: 15000 };
 const NEEDLE_ROW = 55;
 
-function answer(app, title, value) {
-  const child = spawn(answerDialog, [title, 'file', value], { env: { ...process.env, DISPLAY: app.display }, stdio: 'ignore' });
-  return new Promise((resolve) => child.on('exit', resolve));
-}
 
 function clock(ms) {
   const s = Math.floor(ms / 1000);
@@ -31,16 +25,15 @@ describe('the line list', () => {
   let app;
   let main;
   before(async () => {
-    execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=160x120:rate=25:duration=20', '-f', 'lavfi',
-      '-i', 'sine=frequency=440:duration=20', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', video]);
+    makeTestVideo(video, { seconds: 20 });
     const entries = [];
     for (let i = 0; i < 80; i++)
       entries.push(`${i + 1}\n${clock(i * 250)} --> ${clock(i * 250 + 3000)}\n${i === NEEDLE_ROW ? 'A Needle here' : `Line ${i + 1}`}\n`);
     writeFileSync(subtitles, entries.join('\n'));
     app = await launch();
     main = await connectedMain(app);
-    await Promise.all([callBridge(main, 'newVideo'), answer(app, 'Select a video', video)]);
-    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answer(app, 'Select srt file', subtitles)]);
+    await Promise.all([callBridge(main, 'newVideo'), answerDialog(app, 'Select a video', 'file', video)]);
+    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
     await main.waitForSelector('.outline .row[data-index="0"]');
     await main.evaluate(async () => {
       const bridge = await window.vanteloBridge;

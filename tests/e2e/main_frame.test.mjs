@@ -1,24 +1,15 @@
 // The main window's frame as a user meets it: toolbar, footer, load pane, keys, menu bar and theme.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, connectedMain, findWindows, launch } from './harness.mjs';
+import { answerDialog, callBridge, connectedMain, findWindows, launch, makeTestVideo } from './harness.mjs';
 
-const answerDialog = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-frame-'));
 const video = join(folder, 'talk.mp4');
 const subtitles = join(folder, 'talk.srt');
 
-function answer(app, title, action, value) {
-  const child = spawn(answerDialog, [title, action, value], {
-    env: { ...process.env, DISPLAY: app.display },
-    stdio: 'ignore',
-  });
-  return new Promise((resolve) => child.on('exit', resolve));
-}
 
 const poll = { polling: 100, timeout: 10000 };
 const state = (page) => page.evaluate(async () => (await window.vanteloBridge).state.current);
@@ -29,8 +20,7 @@ describe('the main window frame', () => {
   let app;
   let main;
   before(async () => {
-    execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=160x120:rate=25:duration=4', '-f', 'lavfi',
-      '-i', 'sine=frequency=440:duration=4', '-c:v', 'libx264', '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', video]);
+    makeTestVideo(video, { seconds: 4 });
     writeFileSync(subtitles, '1\n00:00:00,500 --> 00:00:01,500\nOne\n\n2\n00:00:01,500 --> 00:00:03,000\nTwo\n');
     app = await launch();
     main = await connectedMain(app);
@@ -48,7 +38,7 @@ describe('the main window frame', () => {
   });
 
   it('leads from New to the load pane, warns without a key, and loads subtitles', async () => {
-    const [, chosen] = await Promise.all([main.click('.topbutton.new'), answer(app, 'Select a video', 'file', video)]);
+    const [, chosen] = await Promise.all([main.click('.topbutton.new'), answerDialog(app, 'Select a video', 'file', video)]);
     assert.equal(chosen, 0);
     await main.waitForSelector('.load-content');
     const note = await main.$eval('.ai-note', (n) => n.textContent);
@@ -56,12 +46,12 @@ describe('the main window frame', () => {
 
     const [, warned] = await Promise.all([
       main.click('.loadsrt .bp6-intent-success'),
-      answer(app, 'Error', 'key', 'Return'),
+      answerDialog(app, 'Error', 'key', 'Return'),
     ]);
     assert.equal(warned, 0, 'the warning box appeared and was closed');
     assert.equal((await state(main)).isModalTranscribeOpen, false);
 
-    await Promise.all([main.click('.loadsrt .bp6-intent-primary'), answer(app, 'Select srt file', 'file', subtitles)]);
+    await Promise.all([main.click('.loadsrt .bp6-intent-primary'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
     await main.waitForFunction(async () => (await window.vanteloBridge).state.current.mode === 'READY', poll);
     assert.equal((await state(main)).srtArray.length, 2);
     assert.equal(await main.$eval('.sort-clip select', (s) => s.disabled), false);
@@ -77,7 +67,7 @@ describe('the main window frame', () => {
     await main.keyboard.down('Control');
     await main.keyboard.press('KeyS');
     await main.keyboard.up('Control');
-    assert.equal(await answer(app, 'Save Project', 'file', project), 0);
+    assert.equal(await answerDialog(app, 'Save Project', 'file', project), 0);
     await main.waitForFunction(async () => (await window.vanteloBridge).state.current.projectFilePath !== null, poll);
   });
 
