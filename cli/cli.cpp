@@ -87,32 +87,6 @@ Json parseJson(const std::string& text, const std::string& file)
     return value;
 }
 
-/** The user's locale's numeric date and time; English (United States) where none is set. */
-std::string generatedNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string name;
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            name = value;
-            break;
-        }
-    }
-    if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.") || name.starts_with("en_US"))
-        return usNumericDateTime(local);
-    try {
-        std::ostringstream text;
-        text.imbue(std::locale(name));
-        text << std::put_time(&local, "%x %X");
-        return text.str();
-    } catch (const std::runtime_error&) {
-        return usNumericDateTime(local);
-    }
-}
-
 struct ReportInput {
     std::vector<Clip> clips;
     std::string videoPath;

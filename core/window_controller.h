@@ -34,6 +34,8 @@ public:
     virtual Json state() const;
     /** Runs once the window exists and its channel is attached. */
     virtual void start() { }
+    /** A broadcast event that reaches this window (its page hears it too). */
+    virtual void onBroadcast(const std::string& /*name*/, const Json& /*payload*/) { }
 
     /** Runs an action; its failures travel as exceptions to the caller. */
     QCoro::Task<Json> dispatch(const std::string& name, const Json& args);

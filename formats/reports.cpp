@@ -1,5 +1,11 @@
 #include "formats/reports.h"
 
+#include <cstdlib>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+
 #include "formats/json_text.h"
 #include "formats/naming.h"
 #include "formats/unicode_text.h"
@@ -84,6 +90,31 @@ std::string usNumericDateTime(const std::tm& local)
     return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/"
         + std::to_string(local.tm_year + 1900) + " " + std::to_string(hour12) + ":" + twoDigits(local.tm_min) + ":"
         + twoDigits(local.tm_sec) + (local.tm_hour < 12 ? " AM" : " PM");
+}
+
+std::string generatedNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string name;
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    }
+    if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.") || name.starts_with("en_US"))
+        return usNumericDateTime(local);
+    try {
+        std::ostringstream text;
+        text.imbue(std::locale(name));
+        text << std::put_time(&local, "%x %X");
+        return text.str();
+    } catch (const std::runtime_error&) {
+        return usNumericDateTime(local);
+    }
 }
 
 } // namespace vantelo::formats

@@ -41,4 +41,7 @@ std::string buildCsvReport(const std::vector<Clip>& clips, std::string_view vide
 /** Date and time in the numeric form of an English (United States) locale: "12/15/2026 4:06:37 AM". */
 std::string usNumericDateTime(const std::tm& local);
 
+/** Now, in the user's locale's numeric date and time; English (United States) where none is set. */
+std::string generatedNow();
+
 } // namespace vantelo::formats

@@ -4,6 +4,7 @@
 #include <QWebEngineProfile>
 
 #include "core/config_window_controller.h"
+#include "core/export_window_controller.h"
 #include "core/main_window_controller.h"
 #include "media/transcription.h"
 #include "shell/asset_scheme.h"
@@ -46,6 +47,8 @@ std::unique_ptr<core::WindowController> HostApplication::controllerFor(const ser
 {
     if (options.label == "main")
         return std::make_unique<core::MainWindowController>(*m_services);
+    if (options.label == "win_export")
+        return std::make_unique<core::ExportWindowController>(*m_services);
     return std::make_unique<core::ConfigWindowController>(*m_services);
 }
 

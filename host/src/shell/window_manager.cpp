@@ -51,8 +51,10 @@ WebWindow* WindowManager::existing(const QString& label) const
 void WindowManager::broadcast(const std::string& name, const core::Json& payload)
 {
     for (const auto& [label, window] : m_windows)
-        if (window)
+        if (window) {
+            window->controller().onBroadcast(name, payload);
             window->bridge().sendEvent(name, payload);
+        }
 }
 
 void WindowManager::show(const QString& label)

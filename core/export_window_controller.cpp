@@ -1,0 +1,342 @@
+#include "core/export_window_controller.h"
+
+#include <algorithm>
+
+#include "core/action_args.h"
+#include "core/error_dialog.h"
+#include "formats/clip.h"
+#include "media/media_tool.h"
+
+namespace vantelo::core {
+namespace {
+
+constexpr const char* kFields[] = {"list", "rows", "sortOrder", "selectedIds", "selectAll", "videoPath", "exporting",
+    "processingId", "completedIds", "failedIds", "appConfig"};
+
+std::vector<ClipRef> clipsFrom(const Json& value)
+{
+    std::vector<ClipRef> clips;
+    if (!value.is_array())
+        return clips;
+    for (formats::Clip& clip : formats::clipsFromJson(value, "clips"))
+        clips.push_back(std::make_shared<formats::Clip>(std::move(clip)));
+    return clips;
+}
+
+struct ReportDialog {
+    const char* title;
+    const char* extension;
+};
+
+ReportDialog reportDialog(formats::ReportKind kind)
+{
+    switch (kind) {
+    case formats::ReportKind::TEXT:
+        return {"Save as Text", "txt"};
+    case formats::ReportKind::JSON:
+        return {"Save as JSON", "json"};
+    case formats::ReportKind::CSV:
+        break;
+    }
+    return {"Save as CSV", "csv"};
+}
+
+std::optional<formats::ReportKind> reportKind(const std::string& text)
+{
+    if (text == "TEXT")
+        return formats::ReportKind::TEXT;
+    if (text == "JSON")
+        return formats::ReportKind::JSON;
+    if (text == "CSV")
+        return formats::ReportKind::CSV;
+    return std::nullopt;
+}
+
+} // namespace
+
+ExportWindowController::ExportWindowController(services::HostServices& host, Now now)
+    : m_host(host)
+    , m_now(std::move(now))
+    , m_config(
+          host, [this]() -> const Json& { return m_state.appConfig; },
+          [this](Json config) {
+              m_state.appConfig = std::move(config);
+              publish({"appConfig"});
+          })
+{
+    addConfigActions(m_config);
+    addExportActions();
+}
+
+void ExportWindowController::addExportActions()
+{
+    addAction("toggleClip", [this](const Json& a) -> QCoro::Task<Json> {
+        toggleClip(actionArg<std::string>(a, "clipId", "toggleClip"));
+        co_return Json();
+    });
+    addAction("selectAll", [this](const Json& a) -> QCoro::Task<Json> {
+        setSelectAll(actionArg<bool>(a, "checked", "selectAll"));
+        co_return Json();
+    });
+    addAction("setSortOrder", [this](const Json& a) -> QCoro::Task<Json> {
+        setSortOrder(actionArg<SortOrder>(a, "order", "setSortOrder"));
+        co_return Json();
+    });
+    addAction("clearStatus", [this](const Json&) -> QCoro::Task<Json> {
+        clearStatus();
+        co_return Json();
+    });
+    addAction("exportSelection", [this](const Json&) -> QCoro::Task<Json> {
+        co_await exportSelection();
+        co_return Json();
+    });
+    addAction("saveReport", [this](const Json& a) -> QCoro::Task<Json> {
+        const std::optional<formats::ReportKind> kind = reportKind(actionArg<std::string>(a, "kind", "saveReport"));
+        if (!kind)
+            throw std::invalid_argument("invalid args `kind` for command `saveReport`");
+        co_return co_await saveReport(*kind);
+    });
+    addAction("revealOutputFolder", [this](const Json&) -> QCoro::Task<Json> {
+        const Json folder = m_state.appConfig.value("outputDir", Json());
+        if (folder.is_string())
+            co_await m_host.showInFolder(folder.get<std::string>());
+        co_return Json();
+    });
+}
+
+Json ExportWindowController::field(const std::string& name) const
+{
+    if (name == "list")
+        return toJson(m_state.list);
+    if (name == "rows") {
+        Json rows = Json::object();
+        for (const ClipRef& clip : m_state.list)
+            rows[clip->id]
+                = Json{{"title",
+                           clip->title && !clip->title->empty()
+                               ? *clip->title
+                               : formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip)},
+                    {"start", formats::formatClock(clip->start)}, {"end", formats::formatClock(clip->end)},
+                    {"duration", formats::durationText(clip->duration)}};
+        return rows;
+    }
+    if (name == "sortOrder")
+        return std::string(toText(m_state.sortOrder));
+    if (name == "selectedIds")
+        return m_state.selectedIds;
+    if (name == "selectAll")
+        return m_state.selectAll;
+    if (name == "videoPath")
+        return m_state.videoPath;
+    if (name == "exporting")
+        return m_state.exporting;
+    if (name == "processingId")
+        return m_state.processingId ? Json(*m_state.processingId) : Json();
+    if (name == "completedIds")
+        return m_state.completedIds;
+    if (name == "failedIds")
+        return m_state.failedIds;
+    return m_state.appConfig;
+}
+
+Json ExportWindowController::state() const
+{
+    Json state = Json::object();
+    for (const char* name : kFields)
+        state[name] = field(name);
+    return state;
+}
+
+void ExportWindowController::publish(std::initializer_list<const char*> names)
+{
+    if (!channel())
+        return;
+    Json patch = Json::object();
+    for (const char* name : names)
+        patch[name] = field(name);
+    channel()->publishState(patch);
+}
+
+void ExportWindowController::start()
+{
+    if (const auto video = m_host.storageGet("videoPath")) {
+        m_state.videoPath = *video;
+        m_state.videoParts = formats::splitPath(*video);
+    }
+    if (const auto clips = m_host.storageGet("clips")) {
+        const Json parsed = Json::parse(*clips, nullptr, false);
+        // A handoff that is not a clip list leaves the window empty rather than closing it.
+        try {
+            setList(clipsFrom(parsed));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void ExportWindowController::onBroadcast(const std::string& name, const Json& payload)
+{
+    if (name != "update_clips")
+        return;
+    try {
+        setList(clipsFrom(payload.value("clips", Json::array())));
+    } catch (const std::exception&) {
+        setList({});
+    }
+}
+
+void ExportWindowController::setList(std::vector<ClipRef> clips)
+{
+    m_state.list = sortedClips(std::move(clips), m_state.sortOrder);
+    publish({"list", "rows"});
+}
+
+std::vector<ClipRef> ExportWindowController::selectedClips() const
+{
+    std::vector<ClipRef> collected;
+    if (m_state.selectedIds.size() == m_state.list.size()) {
+        collected = m_state.list;
+    } else {
+        for (const std::string& id : m_state.selectedIds) {
+            const auto listed = std::find_if(
+                m_state.list.begin(), m_state.list.end(), [&](const ClipRef& clip) { return clip->id == id; });
+            if (listed != m_state.list.end())
+                collected.push_back(*listed);
+        }
+    }
+    return sortedClips(std::move(collected), m_state.sortOrder);
+}
+
+void ExportWindowController::toggleClip(const std::string& id)
+{
+    if (m_state.exporting)
+        return;
+    auto& ids = m_state.selectedIds;
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    if (found != ids.end())
+        ids.erase(found);
+    else
+        ids.push_back(id);
+    publish({"selectedIds"});
+}
+
+void ExportWindowController::setSelectAll(bool checked)
+{
+    if (m_state.exporting)
+        return;
+    m_state.selectAll = checked;
+    m_state.selectedIds.clear();
+    if (checked)
+        for (const ClipRef& clip : m_state.list)
+            m_state.selectedIds.push_back(clip->id);
+    publish({"selectAll", "selectedIds"});
+}
+
+void ExportWindowController::setSortOrder(SortOrder order)
+{
+    if (m_state.exporting)
+        return;
+    m_state.sortOrder = order;
+    m_state.list = sortedClips(m_state.list, order);
+    publish({"sortOrder", "list"});
+}
+
+void ExportWindowController::clearStatus()
+{
+    m_state.completedIds.clear();
+    m_state.failedIds.clear();
+    publish({"completedIds", "failedIds"});
+}
+
+QCoro::Task<std::string> ExportWindowController::outputPrefix()
+{
+    // The configured folder is, by default, the Videos folder's "Vantelo", made here when missing.
+    const std::string vantelo = m_host.videoFolder() + "Vantelo";
+    const Json configured = m_state.appConfig.value("outputDir", Json());
+    const std::string folder
+        = configured.is_string() && !configured.get<std::string>().empty() ? configured.get<std::string>() : vantelo;
+    if (!co_await m_host.exists(folder))
+        co_await m_host.createFolder(vantelo, services::BaseFolder::None, true);
+    co_return folder.ends_with('/') ? folder : folder + "/";
+}
+
+QCoro::Task<> ExportWindowController::exportSelection()
+{
+    const std::vector<ClipRef> clips = selectedClips();
+    if (m_state.exporting || clips.empty())
+        co_return;
+    std::exception_ptr failure;
+    std::vector<std::string> failedNames;
+    try {
+        const std::string prefix = co_await outputPrefix();
+        m_state.completedIds.clear();
+        m_state.failedIds.clear();
+        m_state.exporting = true;
+        publish({"completedIds", "failedIds", "exporting"});
+        for (const ClipRef& clip : clips) {
+            const std::string name
+                = formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip);
+            const std::string output = prefix + name;
+            m_state.processingId = clip->id;
+            publish({"processingId"});
+            const services::RunResult result
+                = co_await media::cutClip(m_host, m_state.videoPath, clip->start, clip->end, output);
+            // A failed cut is marked and the batch goes on; the summary names it at the end.
+            if (result.code == 0) {
+                m_state.completedIds.push_back(clip->id);
+            } else {
+                m_state.failedIds[clip->id] = media::joinedLines(result.stderrLines);
+                failedNames.push_back(name);
+            }
+            publish({"completedIds", "failedIds"});
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_state.exporting = false;
+    m_state.processingId.reset();
+    publish({"exporting", "processingId"});
+    if (failure) {
+        co_await showErrorDialog(m_host, failure);
+        co_return;
+    }
+    if (failedNames.empty())
+        co_return;
+    std::string text = "These clips could not be exported:";
+    for (const std::string& name : failedNames)
+        text += "\n" + name;
+    co_await m_host.message(text, "Export", services::MessageKind::Warning);
+}
+
+QCoro::Task<Json> ExportWindowController::saveReport(formats::ReportKind kind)
+{
+    std::vector<formats::Clip> clips;
+    for (const ClipRef& clip : selectedClips())
+        clips.push_back(*clip);
+    if (clips.empty())
+        co_return Json();
+    const formats::PathParts& video = m_state.videoParts;
+    std::string text;
+    if (kind == formats::ReportKind::TEXT)
+        text = formats::buildTextReport(clips, video.file, video.extension, m_state.videoPath, m_now());
+    else if (kind == formats::ReportKind::JSON)
+        text = formats::buildJsonReport(clips, video.file, video.extension);
+    else
+        text = formats::buildCsvReport(clips, video.file, video.extension);
+    const ReportDialog dialog = reportDialog(kind);
+    std::exception_ptr failure;
+    try {
+        const std::string title = dialog.title;
+        std::vector<services::FileFilter> filters{services::FileFilter{title, {dialog.extension}}};
+        const std::optional<std::string> path = co_await m_host.saveDialog(title, std::move(filters));
+        if (!path)
+            co_return Json();
+        co_await m_host.writeText(*path, std::move(text));
+        co_return *path;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await showErrorDialog(m_host, failure);
+    co_return Json();
+}
+
+} // namespace vantelo::core

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app_config.h"
+#include "core/editor_state.h"
+#include "core/editor_store.h"
+#include "core/window_controller.h"
+#include "formats/naming.h"
+#include "formats/reports.h"
+#include "services/host_services.h"
+
+namespace vantelo::core {
+
+/** The Export window's state: the clips it lists, the selection and the batch in progress. */
+struct ExportState {
+    std::vector<ClipRef> list;
+    SortOrder sortOrder = SortOrder::START_END_ASC;
+    /** In the order in which they were ticked. */
+    std::vector<std::string> selectedIds;
+    /** The select-all box keeps its own state, apart from the rows. */
+    bool selectAll = false;
+    std::string videoPath;
+    formats::PathParts videoParts;
+    bool exporting = false;
+    std::optional<std::string> processingId;
+    std::vector<std::string> completedIds;
+    /** Clips whose tool run failed in the last batch, with the tool's error output. */
+    std::map<std::string, std::string> failedIds;
+    Json appConfig;
+};
+
+/**
+ * The Export window's controller: it lists the clips handed over by the main window (and follows
+ * `update_clips`), keeps the selection and the sort order, cuts the selected clips one after
+ * another, and saves reports of them. Each row's texts are derived here from the text rules.
+ */
+class ExportWindowController : public WindowController {
+public:
+    using Now = std::function<std::string()>;
+
+    /** `now` gives the text report's time of generation. */
+    explicit ExportWindowController(services::HostServices& host, Now now = formats::generatedNow);
+
+    Json state() const override;
+    /** Reads the clips and the video path the main window handed over. */
+    void start() override;
+    void onBroadcast(const std::string& name, const Json& payload) override;
+
+    /** The selected clips, collected as listed (all, or in ticking order) and sorted. */
+    std::vector<ClipRef> selectedClips() const;
+
+private:
+    void addExportActions();
+    void toggleClip(const std::string& id);
+    void setSelectAll(bool checked);
+    void setSortOrder(SortOrder order);
+    void clearStatus();
+    void setList(std::vector<ClipRef> clips);
+    QCoro::Task<> exportSelection();
+    QCoro::Task<Json> saveReport(formats::ReportKind kind);
+    QCoro::Task<std::string> outputPrefix();
+    Json field(const std::string& name) const;
+    void publish(std::initializer_list<const char*> names);
+
+    services::HostServices& m_host;
+    Now m_now;
+    ExportState m_state;
+    AppConfig m_config;
+};
+
+} // namespace vantelo::core

@@ -1,0 +1,164 @@
+#include "core/export_window_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_host_services.h"
+#include "tests/support/run_task.h"
+
+using namespace vantelo::core;
+using vantelo::services::RunResult;
+using vantelo::testing::FakeHostServices;
+using vantelo::testing::runTask;
+
+namespace {
+
+class RecordingChannel : public ViewChannel {
+public:
+    std::vector<Json> patches;
+    void publishState(const Json& patch) override { patches.push_back(patch); }
+    void sendEvent(const std::string&, const Json&) override { }
+};
+
+/** A clip's JSON: lines first..last, the given duration in ms, an optional title. */
+Json clipJson(const std::string& id, long long first, double duration, const char* title = nullptr)
+{
+    return Json{{"id", id}, {"text", "text " + id}, {"startIndex", first}, {"endIndex", first + 1},
+        {"start", static_cast<double>(first)}, {"end", first + duration / 1000}, {"duration", duration},
+        {"title", title ? Json(title) : Json()}};
+}
+
+class ExportWindowControllerTest : public ::testing::Test {
+protected:
+    FakeHostServices host;
+    RecordingChannel channel;
+    ExportWindowController controller{host, [] { return std::string("12/15/2026 9:00:00 AM"); }};
+
+    ExportWindowControllerTest()
+    {
+        host.storage["videoPath"] = "/v/talk.mp4";
+        host.storage["clips"]
+            = Json::array({clipJson("c", 7, 3000), clipJson("a", 1, 5000, "Intro"), clipJson("b", 4, 3000)}).dump();
+        controller.attach(&channel);
+        controller.start();
+        call("applySettings", {{"changes", {{"outputDir", "/home/u/Videos/Vantelo/"}}}});
+    }
+
+    Json call(const std::string& name, const Json& args = Json::object())
+    {
+        return runTask(controller.dispatch(name, args));
+    }
+
+    std::vector<std::string> ids(const char* field) const
+    {
+        std::vector<std::string> out;
+        const Json state = controller.state();
+        for (const Json& entry : state[field])
+            out.push_back(entry.is_object() ? entry["id"].get<std::string>() : entry.get<std::string>());
+        return out;
+    }
+
+    std::vector<std::string> selected() const
+    {
+        std::vector<std::string> out;
+        for (const ClipRef& clip : controller.selectedClips())
+            out.push_back(clip->id);
+        return out;
+    }
+};
+
+using Ids = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(ExportWindowControllerTest, Start_ListsTheHandedOverClipsInOrderWithTheirRowTexts)
+{
+    EXPECT_EQ(ids("list"), (Ids{"a", "b", "c"}));
+    const Json rows = controller.state()["rows"];
+    EXPECT_EQ(rows["a"]["title"], "Intro");
+    EXPECT_EQ(rows["b"]["title"], "talk_5_6.mp4") << "an untitled clip shows its file name";
+    EXPECT_EQ(rows["b"]["start"], "00:00:04:000");
+    EXPECT_EQ(rows["b"]["duration"], "3 sec");
+}
+
+TEST_F(ExportWindowControllerTest, Sorts_AreStableInBothDirections)
+{
+    call("setSortOrder", {{"order", "DURATION_DESC"}});
+    EXPECT_EQ(ids("list"), (Ids{"a", "b", "c"})) << "b and c keep their order";
+    call("setSortOrder", {{"order", "DURATION_ASC"}});
+    EXPECT_EQ(ids("list"), (Ids{"b", "c", "a"}));
+    call("setSortOrder", {{"order", "START_END_DESC"}});
+    EXPECT_EQ(ids("list"), (Ids{"c", "b", "a"}));
+}
+
+TEST_F(ExportWindowControllerTest, Selection_FollowsTheBoxAndTheRows)
+{
+    call("selectAll", {{"checked", true}});
+    call("toggleClip", {{"clipId", "b"}});
+    EXPECT_TRUE(controller.state()["selectAll"].get<bool>()) << "the box keeps its own state";
+    EXPECT_EQ(ids("selectedIds"), (Ids{"a", "c"}));
+    call("selectAll", {{"checked", false}});
+    EXPECT_TRUE(ids("selectedIds").empty());
+
+    call("toggleClip", {{"clipId", "c"}});
+    call("toggleClip", {{"clipId", "a"}});
+    EXPECT_EQ(selected(), (Ids{"a", "c"})) << "collected in ticking order, then sorted";
+    controller.onBroadcast("update_clips", Json{{"clips", Json::array({clipJson("c", 7, 3000)})}});
+    EXPECT_EQ(ids("list"), (Ids{"c"}));
+    EXPECT_EQ(selected(), (Ids{"c"})) << "a clip that left the list is never exported";
+}
+
+TEST_F(ExportWindowControllerTest, Export_CutsEachSelectedClipAndMarksFailuresWithoutStopping)
+{
+    host.folders.insert("/home/u/Videos/Vantelo/");
+    host.onRun = [](const FakeHostServices::Run& run) {
+        if (run.args.back().ends_with("talk_5_6.mp4"))
+            return RunResult{1, std::nullopt, {}, {"Invalid data found"}};
+        return RunResult{0, std::nullopt, {}, {}};
+    };
+    call("selectAll", {{"checked", true}});
+    call("exportSelection");
+    ASSERT_EQ(host.runs.size(), 3u);
+    EXPECT_EQ(host.runs[0].args.back(), "/home/u/Videos/Vantelo/intro.mp4") << "no second slash";
+    EXPECT_EQ(ids("completedIds"), (Ids{"a", "c"}));
+    EXPECT_EQ(controller.state()["failedIds"], (Json{{"b", "Invalid data found"}}));
+    EXPECT_FALSE(controller.state()["exporting"].get<bool>());
+    EXPECT_TRUE(controller.state()["processingId"].is_null());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "These clips could not be exported:\ntalk_5_6.mp4");
+
+    call("clearStatus");
+    EXPECT_TRUE(ids("completedIds").empty());
+    EXPECT_EQ(controller.state()["failedIds"], Json::object());
+}
+
+TEST_F(ExportWindowControllerTest, Export_AMissingFolderIsMadeAndAHostErrorStopsTheBatch)
+{
+    host.onRun = [](const FakeHostServices::Run&) -> RunResult {
+        throw vantelo::services::HostError("program not allowed on the configured shell scope: ffmpeg");
+    };
+    call("toggleClip", {{"clipId", "b"}});
+    call("toggleClip", {{"clipId", "a"}});
+    call("exportSelection");
+    EXPECT_TRUE(host.folders.contains("/home/u/Videos/Vantelo"));
+    EXPECT_EQ(host.runs.size(), 1u);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "program not allowed on the configured shell scope: ffmpeg");
+    EXPECT_FALSE(controller.state()["exporting"].get<bool>());
+}
+
+TEST_F(ExportWindowControllerTest, Reports_AreWrittenWhereTheUserChose)
+{
+    call("toggleClip", {{"clipId", "b"}});
+    host.dialogAnswers.push_back("/r/clips.csv");
+    EXPECT_EQ(call("saveReport", {{"kind", "CSV"}}), "/r/clips.csv");
+    EXPECT_EQ(host.saveDialogs.back().first, "Save as CSV");
+    EXPECT_EQ(host.saveDialogs.back().second[0].extensions, std::vector<std::string>{"csv"});
+    EXPECT_NE(host.files.at("/r/clips.csv").find("talk_5_6.mp4"), std::string::npos);
+
+    host.dialogAnswers.push_back(std::nullopt);
+    EXPECT_EQ(call("saveReport", {{"kind", "TEXT"}}), Json()) << "a cancelled dialog writes nothing";
+    host.failingWrites.insert("/r/clips.json");
+    host.dialogAnswers.push_back("/r/clips.json");
+    EXPECT_EQ(call("saveReport", {{"kind", "JSON"}}), Json());
+    EXPECT_EQ(host.messages.size(), 1u) << "a failed write shows the error box";
+}
