@@ -57,7 +57,22 @@ try {
     await callBridge(main, 'onClickRowOutline', { index: 3 });
     await callBridge(main, 'onClickRowOutline', { index: 6, shift: true });
     await settle();
+    for (const [first, last] of [[3, 6], [10, 14]]) {
+      await callBridge(main, 'onClickRowOutline', { index: first });
+      await callBridge(main, 'onClickRowOutline', { index: last, shift: true });
+      await callBridge(main, 'createClip');
+    }
+    await callBridge(main, 'onClickRowOutline', { index: 20 });
+    await callBridge(main, 'onClickRowOutline', { index: 23, shift: true });
+    await settle();
     await shoot(app, `main-${theme.toLowerCase()}-lines`);
+    await callBridge(main, 'openExportWindow');
+    const exporter = await app.page('/win-export.html');
+    await exporter.waitForSelector('.export .content .line');
+    await callBridge(exporter, 'toggleClip', { clipId: (await exporter.evaluate(async () => (await window.vanteloBridge).state.current.list[0].id)) });
+    await settle();
+    await shoot(app, `export-${theme.toLowerCase()}`, '^Export$');
+    await exporter.evaluate(() => window.close());
     await callBridge(main, 'openSettingsWindow');
     const settings = await app.page('/win-settings.html');
     await settings.waitForSelector('.settings .language option');

@@ -1,7 +1,196 @@
+import { Button, Checkbox, Radio, RadioGroup, Spinner, Tag, InputGroup } from '@blueprintjs/core';
+import { CaretDown, CaretUp } from '@phosphor-icons/react';
+import classNames from 'classnames';
+import type { ReactNode } from 'react';
+import { useAction, useViewState } from '../bridge/use_bridge';
+import { Pictogram } from '../kit/pictograms';
 import { useWindowTheme } from '../kit/theme';
+import { showSuccessToast } from '../kit/toasts';
+import type { Clip, SortOrder } from '../main_window/editor_view_state';
 
-/** The export window's frame; its form comes with the window's own views. */
+interface RowTexts {
+  title: string;
+  start: string;
+  end: string;
+  duration: string;
+}
+
+const SORTS: { label: string; up: boolean; value: SortOrder }[] = [
+  { label: 'Start ', up: true, value: 'START_END_ASC' },
+  { label: 'Start ', up: false, value: 'START_END_DESC' },
+  { label: 'Duration ', up: true, value: 'DURATION_ASC' },
+  { label: 'Duration ', up: false, value: 'DURATION_DESC' },
+];
+
+const REPORTS = [
+  { kind: 'TEXT', label: 'Save as Text' },
+  { kind: 'JSON', label: 'Save as JSON' },
+  { kind: 'CSV', label: 'Save as CSV' },
+] as const;
+
+const NO_CLIPS: Clip[] = [];
+const NO_IDS: string[] = [];
+
+function useExportState() {
+  return {
+    list: useViewState((s) => (s.list as Clip[] | undefined) ?? NO_CLIPS),
+    rows: useViewState((s) => (s.rows ?? {}) as Record<string, RowTexts>),
+    sortOrder: useViewState((s) => s.sortOrder as SortOrder),
+    selectedIds: useViewState((s) => (s.selectedIds as string[] | undefined) ?? NO_IDS),
+    selectAll: useViewState((s) => Boolean(s.selectAll)),
+    exporting: useViewState((s) => Boolean(s.exporting)),
+    processingId: useViewState((s) => s.processingId as string | null),
+    completedIds: useViewState((s) => (s.completedIds as string[] | undefined) ?? NO_IDS),
+    failedIds: useViewState((s) => (s.failedIds ?? {}) as Record<string, string>),
+    outputDir: useViewState((s) => (s.appConfig as { outputDir?: string } | null)?.outputDir ?? ''),
+  };
+}
+
+type RowStatus = 'completed' | 'failed' | 'processing' | 'ready' | 'none';
+
+interface StatusView {
+  processingId: string | null;
+  completedIds: string[];
+  failedIds: Record<string, string>;
+}
+
+/** The first status that holds for a row. */
+export function rowStatus(id: string, selected: boolean, view: StatusView): RowStatus {
+  if (view.completedIds.includes(id)) return 'completed';
+  if (id in view.failedIds) return 'failed';
+  if (id === view.processingId) return 'processing';
+  return selected ? 'ready' : 'none';
+}
+
+function StatusCells({ status, failure }: { status: RowStatus; failure?: string }) {
+  const cells: Record<RowStatus, [ReactNode, ReactNode]> = {
+    completed: [<Tag intent="success">Completed</Tag>, <Pictogram name="tick" size={15} className="status-done" />],
+    failed: [<Tag intent="danger">Failed</Tag>, <Pictogram name="cross" size={15} className="status-failed" />],
+    processing: [<Tag intent="danger">Processing</Tag>, <Spinner intent="danger" size={15} />],
+    ready: [<Tag>Ready</Tag>, null],
+    none: [null, null],
+  };
+  const [tag, pictogram] = cells[status];
+  return (
+    <>
+      <span className="cell" title={failure}>
+        {tag}
+      </span>
+      <span className="cell last">{pictogram}</span>
+    </>
+  );
+}
+
+/** Cuts many clips in one run and saves reports of them. */
 export function ExportWindow() {
   useWindowTheme();
-  return <div className="window-view" data-window="export" data-connected="yes" />;
+  const call = useAction();
+  const s = useExportState();
+  const nothingToDo = s.selectedIds.length === 0 || s.exporting;
+
+  const saveReport = async (kind: string) => {
+    const path = await call('saveReport', { kind });
+    if (typeof path !== 'string') return;
+    await showSuccessToast('top', {
+      message: 'Export completed successfully',
+      timeout: 1500,
+      action: { text: 'Show File', onClick: () => void call('show_in_folder', { path }) },
+    });
+  };
+
+  return (
+    <div className="window modal export" data-window="export" data-connected="yes">
+      <div className="sort">
+        <fieldset>
+          <legend>Sort by</legend>
+          <RadioGroup
+            inline
+            className="radio-group"
+            disabled={s.exporting}
+            selectedValue={s.sortOrder}
+            onChange={(event) => void call('setSortOrder', { order: event.currentTarget.value })}
+          >
+            {SORTS.map(({ label, up, value }) => (
+              <Radio key={value} value={value} labelElement={<>{label}{up ? <CaretUp size={12} /> : <CaretDown size={12} />}</>} />
+            ))}
+          </RadioGroup>
+        </fieldset>
+        <fieldset className="output">
+          <legend>Output Dir (Video)</legend>
+          <InputGroup
+            small
+            readOnly
+            fill
+            value={s.outputDir}
+            title="Click to open folder"
+            onClick={() => void call('revealOutputFolder')}
+          />
+        </fieldset>
+      </div>
+      <div className="header grid">
+        <span className="cell first">
+          <Checkbox
+            checked={s.selectAll}
+            disabled={s.exporting}
+            onChange={(event) => void call('selectAll', { checked: event.currentTarget.checked })}
+          />
+        </span>
+        <span className="cell">Title</span>
+        <span className="cell">Content</span>
+        <span className="cell">Start</span>
+        <span className="cell">End</span>
+        <span className="cell">Duration</span>
+        <span className="cell">Status</span>
+        <span className="cell last" />
+      </div>
+      <div className="content">
+        {s.list.map((clip, i) => {
+          const selected = s.selectedIds.includes(clip.id);
+          const texts = s.rows[clip.id];
+          return (
+            <div
+              key={clip.id}
+              className={classNames('line grid', { even: i % 2 === 1, selected: selected && !s.exporting })}
+              onClick={() => !s.exporting && void call('toggleClip', { clipId: clip.id })}
+            >
+              <span className="cell first">
+                <Checkbox checked={selected} disabled={s.exporting} readOnly />
+              </span>
+              <span className="cell left">{texts?.title}</span>
+              <span className="cell left ellipsis">{clip.text.replace(/\r?\n/g, ' ')}</span>
+              <span className="cell">{texts?.start}</span>
+              <span className="cell">{texts?.end}</span>
+              <span className="cell ellipsis">{texts?.duration}</span>
+              <StatusCells status={rowStatus(clip.id, selected, s)} failure={s.failedIds[clip.id]} />
+            </div>
+          );
+        })}
+      </div>
+      <div className="modal-footer">
+        <div>
+          <Button className="footer-gap" onClick={() => window.close()}>
+            Close
+          </Button>
+          {s.completedIds.length + Object.keys(s.failedIds).length > 0 && !s.exporting && (
+            <Button variant="outlined" className="footer-gap" onClick={() => void call('clearStatus')}>
+              Clear Status
+            </Button>
+          )}
+        </div>
+        <div className="footer-right">
+          <span className="selected-count">
+            Selected: {s.selectedIds.length} / {s.list.length}
+          </span>
+          {REPORTS.map(({ kind, label }) => (
+            <Button key={kind} disabled={nothingToDo} onClick={() => void saveReport(kind)}>
+              {label}
+            </Button>
+          ))}
+          <Button intent="primary" className="export-button" disabled={nothingToDo} onClick={() => void call('exportSelection')}>
+            {s.exporting ? 'Exporting...' : 'Export Clip'}
+          </Button>
+        </div>
+      </div>
+    </div>
+  );
 }

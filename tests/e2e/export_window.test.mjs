@@ -1,0 +1,80 @@
+// The Export window in the real program: handed-over clips, following the main window, a batch
+// export with the real FFmpeg, and a report through the real dialog.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from './harness.mjs';
+
+const folder = mkdtempSync(join(tmpdir(), 'vantelo-export-'));
+const video = join(folder, 'talk.mp4');
+const subtitles = join(folder, 'talk.srt');
+const poll = { polling: 100, timeout: 30000 };
+
+const titles = (page) => page.$$eval('.export .content .line', (lines) => lines.map((l) => l.children[1].textContent));
+
+describe('the Export window', () => {
+  let app;
+  let main;
+  let exporter;
+  before(async () => {
+    makeTestVideo(video, { seconds: 8 });
+    writeFileSync(subtitles, [0, 1, 2, 3, 4, 5].map((i) => `${i + 1}\n00:00:0${i},000 --> 00:00:0${i},900\nLine ${i + 1}\n`).join('\n'));
+    app = await launch();
+    main = await connectedMain(app);
+    await Promise.all([callBridge(main, 'newVideo'), answerDialog(app, 'Select a video', 'file', video)]);
+    await Promise.all([callBridge(main, 'loadSrtFromComputer'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
+    for (const [first, last] of [[0, 1], [2, 4], [4, 5]]) {
+      await callBridge(main, 'onClickRowOutline', { index: first });
+      await callBridge(main, 'onClickRowOutline', { index: last, shift: true });
+      await callBridge(main, 'createClip');
+    }
+    await main.click('.topbutton.export');
+    exporter = await app.page('/win-export.html');
+    await exporter.waitForSelector('.export .content .line');
+  });
+  after(async () => {
+    await app.close();
+    rmSync(folder, { recursive: true, force: true });
+  });
+
+  it('lists the handed-over clips and follows the main window in its sort order', async () => {
+    assert.deepEqual(await titles(exporter), ['talk_1_2.mp4', 'talk_3_5.mp4', 'talk_5_6.mp4']);
+    await exporter.click('.radio-group input[value="DURATION_DESC"]');
+    await exporter.waitForFunction(() => document.querySelector('.export .content .line').children[1].textContent === 'talk_3_5.mp4', poll);
+    const clips = await main.evaluate(async () => (await window.vanteloBridge).state.current.clips);
+    await callBridge(main, 'deleteClip', { clipId: clips[2].id });
+    await exporter.waitForFunction(() => document.querySelectorAll('.export .content .line').length === 2, poll);
+    assert.deepEqual(await titles(exporter), ['talk_3_5.mp4', 'talk_1_2.mp4']);
+
+    await main.click('.topbutton.export');
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    assert.deepEqual(await titles(exporter), ['talk_3_5.mp4', 'talk_1_2.mp4'], 'a second Export leaves the open window as it is');
+  });
+
+  it('exports the selected clips with the real FFmpeg', async () => {
+    await exporter.click('.export .header input[type="checkbox"]');
+    await exporter.waitForFunction(() => document.querySelector('.selected-count').textContent === 'Selected: 2 / 2', poll);
+    const [exportButton] = await exporter.$$('xpath/.//button[contains(., "Export Clip")]');
+    await exportButton.click();
+    await exporter.waitForFunction(() => document.querySelectorAll('.export .bp6-tag.bp6-intent-success').length === 2, poll);
+    for (const name of ['talk_3_5.mp4', 'talk_1_2.mp4']) {
+      const file = join(app.home, 'Videos', 'Vantelo', name);
+      assert.ok(existsSync(file), `${name} was written`);
+      const streams = execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=codec_type', '-of', 'csv=p=0', file]);
+      assert.equal(String(streams).trim(), 'video\naudio');
+    }
+  });
+
+  it('saves a CSV report through the real dialog and offers to show it', async () => {
+    const report = join(folder, 'clips.csv');
+    const [csv] = await exporter.$$('xpath/.//button[contains(., "Save as CSV")]');
+    const [, answered] = await Promise.all([csv.click(), answerDialog(app, 'Save as CSV', 'file', report)]);
+    assert.equal(answered, 0);
+    await exporter.waitForSelector('.bp6-toast');
+    assert.match(await exporter.$eval('.bp6-toast', (t) => t.textContent), /Export completed successfully/);
+    assert.match(readFileSync(report, 'utf8'), /talk_3_5\.mp4/);
+  });
+});
