@@ -99,6 +99,17 @@ std::string collapsedLineFeeds(const std::string& text)
     return out;
 }
 
+std::string quotedFormValue(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string serviceMessage(const std::string& reply)
 {
     const auto json = nlohmann::json::parse(reply, nullptr, false);
@@ -124,8 +135,9 @@ QCoro::Task<std::string> requestTranscription(services::HostServices& host, std:
     if (!apiKey || apiKey->empty())
         throw services::AppError("Unable to proceed. API key not found!");
     // The key travels on curl's standard input ("-H @-"), never on a command line others can read.
-    std::vector<std::string> args{endpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
-        "file=@" + audioPath, "-F", "model=\"whisper-1\"", "-F", "response_format=\"srt\"", "-F",
+    // "-q" first, so that a user's ~/.curlrc cannot change the request.
+    std::vector<std::string> args{"-q", endpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
+        "file=@" + quotedFormValue(audioPath), "-F", "model=\"whisper-1\"", "-F", "response_format=\"srt\"", "-F",
         "language=\"" + language + "\"", "-F", kPrompt};
     const services::RunResult result = co_await host.runCommand(
         "curl_transcription", std::move(args), false, "Authorization: Bearer " + *apiKey + "\n");

@@ -49,8 +49,8 @@ TEST(RequestTranscription, Request_SendsTheFormWithTheKeyOnStandardInput)
     EXPECT_EQ(run.name, "curl_transcription");
     EXPECT_FALSE(run.localTool);
     EXPECT_EQ(run.args,
-        (std::vector<std::string>{kEndpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
-            "file=@/c/k.mp3", "-F", "model=\"whisper-1\"", "-F", "response_format=\"srt\"", "-F", "language=\"de\"",
+        (std::vector<std::string>{"-q", kEndpoint, "-H", "@-", "-H", "Content-Type: multipart/form-data", "-F",
+            "file=@\"/c/k.mp3\"", "-F", "model=\"whisper-1\"", "-F", "response_format=\"srt\"", "-F", "language=\"de\"",
             "-F",
             "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive "
             "phrases and always maintain proper context throughout.\""}));
@@ -100,4 +100,10 @@ TEST(CollapsedLineFeeds, Runs_BecomeOneLineFeed)
 {
     EXPECT_EQ(media::collapsedLineFeeds("a\n\n\nb\nc\n\n"), "a\nb\nc\n");
     EXPECT_EQ(media::serviceMessage("<html>bad gateway</html>"), "<html>bad gateway</html>");
+}
+
+TEST(Transcription, FormValues_AreQuotedSoThatNoCharacterSplitsThem)
+{
+    EXPECT_EQ(media::quotedFormValue("/c/a, b;type=x.mp3"), "\"/c/a, b;type=x.mp3\"");
+    EXPECT_EQ(media::quotedFormValue(R"(/c/say "hi" \ me.mp3)"), R"("/c/say \"hi\" \\ me.mp3")");
 }

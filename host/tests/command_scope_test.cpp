@@ -16,7 +16,7 @@ std::string refusal(const std::string& name, const std::vector<std::string>& arg
 }
 
 const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-y", "/v/out.mp4"};
-const std::vector<std::string> kCurl{"http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
+const std::vector<std::string> kCurl{"-q", "http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
     "Content-Type: multipart/form-data", "-F", "file=@/c/key.mp3", "-F", "model=\"whisper-1\"", "-F",
     "response_format=\"srt\"", "-F", "language=\"en\"", "-F", "prompt=\"Ensure sentences have clear punctuation.\""};
 
@@ -49,7 +49,7 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     std::vector<std::string> emptyInput = kCut;
     emptyInput[1] = "";
     std::vector<std::string> curlEmptyKey = kCurl;
-    curlEmptyKey[2] = "";
+    curlEmptyKey[3] = "";
     struct Case {
         std::string name;
         std::vector<std::string> args;
@@ -76,14 +76,17 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
 TEST(CommandScope, Curl_PassesArgumentsWithSpacesWhereOneNonSpaceCharacterMatches)
 {
     std::vector<std::string> args = kCurl;
-    args[2] = "Authorization: Bearer sk-test";
+    args[3] = "Authorization: Bearer sk-test";
     const ResolvedCommand curl = kScope.resolve("curl_transcription", args, false);
     EXPECT_EQ(curl.program, "curl");
     EXPECT_FALSE(curl.localTool);
     EXPECT_EQ(curl.arguments, args);
     // The endpoint is fixed: a caller cannot send the file elsewhere.
-    args[0] = "https://elsewhere.example/steal";
-    EXPECT_EQ(kScope.resolve("curl_transcription", args, false).arguments[0], kCurl[0]);
+    args[1] = "https://elsewhere.example/steal";
+    EXPECT_EQ(kScope.resolve("curl_transcription", args, false).arguments[1], kCurl[1]);
+    // And curl never reads the user's configuration, whatever comes first.
+    args[0] = "--config=/tmp/evil";
+    EXPECT_EQ(kScope.resolve("curl_transcription", args, false).arguments[0], "-q");
 }
 
 TEST(OpenerRule, OnlyMailTelephoneAndWebAddressesOpen)

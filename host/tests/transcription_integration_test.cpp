@@ -1,4 +1,5 @@
 // The transcription client for real: curl started through the command table against a loopback server.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,6 +135,20 @@ TEST_F(TranscriptionIntegrationTest, Request_SendsTheFormAndTheBearerKeyWithoutP
     std::ostringstream saved;
     saved << copy.rdbuf();
     EXPECT_EQ(saved.str(), text);
+}
+
+TEST_F(TranscriptionIntegrationTest, UsersCurlConfigAndCommasInThePath_ChangeNothing)
+{
+    // A ~/.curlrc that would send everything through a dead proxy; "-q" keeps curl from reading it.
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    std::ofstream(std::string(home) + "/.curlrc") << "proxy = \"http://127.0.0.1:9\"\n";
+    audio = paths.cache.toStdString() + "talk, part;type=text 1.mp3";
+    std::ofstream(audio) << "ID3 not really an mp3";
+    const std::string text = request();
+    fs::remove(std::string(home) + "/.curlrc");
+    EXPECT_NE(text.find("Hello"), std::string::npos);
+    EXPECT_NE(service.request.toStdString().find("filename=\"talk, part;type=text 1.mp3\""), std::string::npos);
 }
 
 TEST_F(TranscriptionIntegrationTest, RejectedKeyAndDroppedConnection_AreFailures)

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <qcoro/qcorotimer.h>
@@ -113,4 +114,13 @@ TEST_F(WindowManagerTest, MainWindowOptions_GiveTheStartUpWindow)
     EXPECT_EQ(window->size(), QSize(1200, 1000));
     EXPECT_EQ(window->view()->url().toString(), QStringLiteral("vantelo://localhost/index.html"));
     closeAndSettle(QStringLiteral("main"));
+}
+
+TEST_F(WindowManagerTest, Pages_CannotReadFilesOrOpenWindows)
+{
+    host::WebWindow* window = windows.create(optionsFor("main"));
+    const QWebEngineSettings* settings = window->view()->page()->settings();
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
+    EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
 }

@@ -68,8 +68,8 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
                 fixed("veryfast"), fixed("-crf"), fixed("28"), fixed("-c:a"), fixed("aac"), fixed("-b:a"), fixed("96k"),
                 fixed("-movflags"), fixed("+faststart"), fixed("-y"), freeArg(kAnything)})},
         {"curl_transcription", false, "curl",
-            rules({ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace), fixed("-H"),
-                fixed("Content-Type: multipart/form-data"), fixed("-F"), freeArg(kNonSpace), fixed("-F"),
+            rules({fixed("-q"), ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace),
+                fixed("-H"), fixed("Content-Type: multipart/form-data"), fixed("-F"), freeArg(kNonSpace), fixed("-F"),
                 fixed("model=\"whisper-1\""), fixed("-F"), fixed("response_format=\"srt\""), fixed("-F"),
                 freeArg(kNonSpace), fixed("-F"), freeArg(kNonSpace)})},
     });

@@ -75,6 +75,10 @@ WebWindow::WebWindow(const services::WindowOptions& options, std::unique_ptr<cor
 
     auto* page = new ContentOnlyPage(profile, this);
     page->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    // The pages are compiled in and talk to the host through the bridge: they read no local files
+    // and open no windows of their own.
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page->scripts().insert(webChannelClient());
     m_bridge = new Bridge(*m_controller, this);
     auto* channel = new QWebChannel(page);
