@@ -26,3 +26,10 @@ for order in before after; do
   near_end=$(preview 3540 3543.5 $order)
   printf 'seek %-6s the input: line at 0:10 %6.2f s, line at 59:00 %6.2f s\n' "$order" "$near_start" "$near_end"
 done
+
+# The video preview's proxy of a 30 s clip near the end, made as the program makes it (360 px high,
+# H.264 "veryfast", seeking before the input); the second preview reads the cached file.
+begin=$(date +%s.%N)
+ffmpeg -v error -ss 3540 -to 3570 -i "$video" -vf scale=-2:360 -c:v libx264 -preset veryfast -crf 28 -c:a aac \
+  -b:a 96k -movflags +faststart -y "$work/proxy.mp4"
+awk -v end="$(date +%s.%N)" -v begin="$begin" 'BEGIN { printf "video preview proxy of a 30 s clip at 59:00: %6.2f s\n", end - begin }'

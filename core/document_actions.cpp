@@ -287,12 +287,14 @@ void EditorStore::applyAutoTranscribe(const std::string& srtText)
 
 QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
 {
+    // Taken once, before any wait: a New or Open meanwhile must not make this cut another video.
+    const std::string videoPath = m_state.inputVideoPath;
     Failure failure;
     try {
         const std::string folder = m_host.videoFolder() + "Vantelo";
         if (!co_await m_host.exists(folder))
             co_await m_host.createFolder(folder, services::BaseFolder::None, true);
-        const formats::PathParts video = formats::splitPath(m_state.inputVideoPath);
+        const formats::PathParts video = formats::splitPath(videoPath);
         const std::string name = formats::clipFileName(video.file, video.extension, *clip);
         const std::string output = folder + (folder.back() == '/' ? "" : "/") + name;
         if (co_await m_host.exists(output)) {
@@ -303,7 +305,7 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
         }
         apply(Update().set(&EditorState::exportingClipId, std::optional(clip->id)));
         const services::RunResult result
-            = co_await media::cutClip(m_host, m_state.inputVideoPath, clip->start, clip->end, output);
+            = co_await media::cutClip(m_host, videoPath, clip->start, clip->end, output);
         // A cut that the tool ended with an error is a failure, never a finished export.
         if (result.code != 0)
             throw services::AppError(media::joinedLines(result.stderrLines));

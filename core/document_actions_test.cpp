@@ -297,6 +297,17 @@ TEST_F(DocumentActionsTest, ExportClip_DeclinedReplaceOrFailedCut_ReturnsNothing
     EXPECT_EQ(store.state().exportingClipId, std::nullopt);
 }
 
+TEST_F(DocumentActionsTest, ExportClip_CutsTheVideoItsNameNamesEvenIfAnotherIsChosenDuringTheQuestion)
+{
+    const ClipRef clip = withClip();
+    host.files["/home/u/Videos/Vantelo/talk_1_2.mp4"] = "old";
+    host.askAnswers.push_back(true);
+    host.whileAsking = [&] { store.apply(Update().set(&EditorState::inputVideoPath, std::string("/v/other.mp4"))); };
+    EXPECT_EQ(runTask(store.exportClip(clip)), "/home/u/Videos/Vantelo/talk_1_2.mp4");
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].args[5], "/v/talk.mp4");
+}
+
 TEST_F(DocumentActionsTest, AuxiliaryWindows_AreCreatedHiddenAndShownLater)
 {
     withClip();

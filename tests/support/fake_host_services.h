@@ -44,6 +44,8 @@ public:
     std::set<std::string> failingWrites;
     std::deque<std::optional<std::string>> dialogAnswers;
     std::deque<bool> askAnswers;
+    /** Runs while a question is open, as the user might act meanwhile. */
+    std::function<void()> whileAsking;
     RunHandler onRun = [](const Run&) { return services::RunResult{0, std::nullopt, {}, {}}; };
     std::map<std::string, std::string> secrets;
     bool credentialStoreAvailable = true;
@@ -136,6 +138,8 @@ public:
     QCoro::Task<bool> ask(std::string text, std::string title, services::MessageKind kind) override
     {
         questions.push_back({std::move(text), std::move(title), kind});
+        if (whileAsking)
+            whileAsking();
         bool answer = false;
         if (!askAnswers.empty()) {
             answer = askAnswers.front();
