@@ -275,8 +275,8 @@ TEST_F(DocumentActionsTest, ExportClip_CutsIntoTheVantoloFolder)
     EXPECT_EQ(exportingDuringCut, std::vector<std::optional<std::string>>{clip->id});
     EXPECT_EQ(store.state().exportingClipId, std::nullopt);
     EXPECT_EQ(host.runs.back().args,
-        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "/v/talk.mp4", "-c:a", "copy", "-y",
-            "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
+        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "/v/talk.mp4", "-c:a", "copy", "-progress", "pipe:1",
+            "-nostats", "-y", "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
 }
 
 TEST_F(DocumentActionsTest, ExportClip_DeclinedReplaceOrFailedCut_ReturnsNothing)

@@ -1,5 +1,6 @@
 #include "media/media_tool.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <openssl/sha.h>
@@ -104,14 +105,31 @@ QCoro::Task<> renderClipAudio(
     co_await runWritingTool(host, kPreviewTool, std::move(args), output);
 }
 
-QCoro::Task<services::RunResult> cutClip(
-    services::HostServices& host, std::string video, double start, double end, std::string output)
+QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
+    std::string output, services::RunWatch watch)
 {
     auto args = seekedInput(formats::numberText(start), formats::numberText(end), video);
-    for (const char* fixed : {"-c:a", "copy", "-y"})
+    // Machine-readable progress on standard output, for the caller's percent.
+    for (const char* fixed : {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"})
         args.emplace_back(fixed);
     args.push_back(output);
-    co_return co_await host.runCommand(kCutTool, std::move(args), true);
+    co_return co_await host.runCommand(kCutTool, std::move(args), true, std::string(), std::move(watch));
+}
+
+std::optional<double> progressPercent(const std::string& line, double seconds)
+{
+    if (line == "progress=end")
+        return 100.0;
+    constexpr std::string_view kTime = "out_time_us=";
+    if (!line.starts_with(kTime) || seconds <= 0)
+        return std::nullopt;
+    try {
+        const double done = std::stod(line.substr(kTime.size())) / 1e6;
+        return std::clamp(done / seconds * 100, 0.0, 100.0);
+    } catch (const std::exception&) {
+        // "N/A" before the first frame.
+        return std::nullopt;
+    }
 }
 
 namespace {

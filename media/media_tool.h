@@ -28,9 +28,12 @@ QCoro::Task<> renderLineAudio(
 /** A stretch of audio given as seconds texts, as MP3. */
 QCoro::Task<> renderClipAudio(
     services::HostServices& host, std::string video, std::string output, std::string start, std::string end);
-/** Cuts the stretch of video and sound; the caller judges the result. */
-QCoro::Task<services::RunResult> cutClip(
-    services::HostServices& host, std::string video, double start, double end, std::string output);
+/** Cuts the stretch of video and sound; the caller judges the result. `watch` hears FFmpeg's progress lines. */
+QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
+    std::string output, services::RunWatch watch = {});
+
+/** The percent done that one of FFmpeg's progress lines tells, for a cut of `seconds`; nothing for other lines. */
+std::optional<double> progressPercent(const std::string& line, double seconds);
 
 /** A low-resolution proxy of a stretch of video (360 px high, H.264, fast to make), as MP4. */
 QCoro::Task<> renderClipVideo(

@@ -61,8 +61,9 @@ TEST(MediaTool, Invocations_PassTheirArgumentListsUnderTheirToolNames)
         (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
             "/c/k_clip_1.mp3"}));
     EXPECT_EQ(host.runs[3].name, "../bin/ffmpeg");
-    EXPECT_EQ(
-        host.runs[3].args, (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-c:a", "copy", "-y", "/out/a_1_2.mp4"}));
+    EXPECT_EQ(host.runs[3].args,
+        (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y",
+            "/out/a_1_2.mp4"}));
     for (const auto& run : host.runs)
         EXPECT_TRUE(run.localTool);
     EXPECT_TRUE(host.folders.contains(host.cache)) << "the cache folder is made before the tool writes into it";
@@ -103,4 +104,20 @@ TEST(MediaTool, FailedPreview_RemovesItsPartialFileAndReportsTheToolsErrors)
     // A run ended by a signal has no exit code and fails too.
     host.onRun = [](const FakeHostServices::Run&) { return services::RunResult{std::nullopt, 9, {}, {}}; };
     EXPECT_THROW(runTask(media::extractAudio(host, "/v/a.mp4", "/c/k.mp3")), services::AppError);
+}
+
+TEST(MediaTool, ProgressLines_GiveThePercentOfTheCut)
+{
+    const std::vector<std::pair<std::string, std::optional<double>>> cases{
+        {"out_time_us=2500000", 25.0},
+        {"out_time_us=0", 0.0},
+        {"out_time_us=12000000", 100.0},
+        {"out_time_us=N/A", std::nullopt},
+        {"progress=continue", std::nullopt},
+        {"progress=end", 100.0},
+        {"frame=12", std::nullopt},
+    };
+    for (const auto& [line, percent] : cases)
+        EXPECT_EQ(media::progressPercent(line, 10), percent) << line;
+    EXPECT_EQ(media::progressPercent("out_time_us=100", 0), std::nullopt) << "no duration, no percent";
 }

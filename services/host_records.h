@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,31 @@ struct RunResult {
     std::optional<int> signal;
     std::vector<std::string> stdoutLines;
     std::vector<std::string> stderrLines;
+};
+
+/** Lets a caller stop a command while it runs; the host ends the process. */
+class RunStopper {
+public:
+    void stop()
+    {
+        m_stopped = true;
+        if (m_end)
+            m_end();
+    }
+    bool stopped() const { return m_stopped; }
+    /** For the host: how to end the running process (empty while none runs). */
+    void whileRunning(std::function<void()> end) { m_end = std::move(end); }
+
+private:
+    bool m_stopped = false;
+    std::function<void()> m_end;
+};
+
+/** What a caller watches of a running command. */
+struct RunWatch {
+    /** Each line of standard output as it arrives, without its terminator. */
+    std::function<void(const std::string& line)> onOutputLine;
+    std::shared_ptr<RunStopper> stopper;
 };
 
 /** The operating system as the host reports it. */

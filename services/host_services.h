@@ -45,9 +45,12 @@ public:
     virtual QCoro::Task<bool> ask(std::string text, std::string title, MessageKind kind) = 0;
 
     // Processes.
-    /** Starts a command of the command table and waits for its end; `input` goes to its standard input. */
+    /**
+     * Starts a command of the command table and waits for its end; `input` goes to its standard input.
+     * `watch` hears its output lines while it runs and may stop it.
+     */
     virtual QCoro::Task<RunResult> runCommand(
-        std::string name, std::vector<std::string> args, bool localTool, std::string input = {})
+        std::string name, std::vector<std::string> args, bool localTool, std::string input = {}, RunWatch watch = {})
         = 0;
     /** Hands a mail, telephone or web address to the system's default handler. */
     virtual QCoro::Task<> openUrl(std::string address) = 0;

@@ -15,7 +15,8 @@ std::string refusal(const std::string& name, const std::vector<std::string>& arg
     return vantelo::testing::errorTextOf([&] { kScope.resolve(name, args, localTool); });
 }
 
-const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-y", "/v/out.mp4"};
+const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-progress", "pipe:1",
+    "-nostats", "-y", "/v/out.mp4"};
 const std::vector<std::string> kCurl{"-q", "http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
     "Content-Type: multipart/form-data", "-F", "file=@/c/key.mp3", "-F", "model=\"whisper-1\"", "-F",
     "response_format=\"srt\"", "-F", "language=\"en\"", "-F", "prompt=\"Ensure sentences have clear punctuation.\""};
@@ -58,7 +59,7 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     };
     const std::vector<Case> cases{
         {"../bin/ffmpeg", nine, true,
-            "Scoped command argument at position 9 must match regex validation .+ but it was not found"},
+            "Scoped command argument at position 12 must match regex validation .+ but it was not found"},
         {"../bin/ffmpeg", emptyInput, true,
             "Scoped command argument at position 1 was found, but failed regex validation .+"},
         {"ffmpeg", kCut, true, "local tool not configured: ffmpeg"},

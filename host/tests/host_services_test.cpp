@@ -124,7 +124,7 @@ TEST(HostServices, Commands_RunOnlyThroughTheTable)
     RunningHost host;
     const auto refused = [&](const std::string& name, bool localTool) {
         return vantelo::testing::errorTextOf([&] {
-            runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {}));
+            runTask(host.services.runCommand(name, {"-c", "id"}, localTool, {}, {}));
         });
     };
     EXPECT_EQ(refused("sh", false), "program not allowed on the configured shell scope: sh");

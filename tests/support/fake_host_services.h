@@ -148,11 +148,16 @@ public:
         co_return answer;
     }
 
-    QCoro::Task<services::RunResult> runCommand(
-        std::string name, std::vector<std::string> args, bool localTool, std::string input) override
+    QCoro::Task<services::RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
+        std::string input, services::RunWatch watch) override
     {
         runs.push_back({std::move(name), std::move(args), localTool, std::move(input)});
-        co_return onRun(runs.back());
+        services::RunResult result = onRun(runs.back());
+        // Output lines reach a watcher as they would while the command runs.
+        if (watch.onOutputLine)
+            for (const auto& line : result.stdoutLines)
+                watch.onOutputLine(line);
+        co_return result;
     }
     QCoro::Task<> openUrl(std::string address) override
     {

@@ -54,7 +54,8 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
     return CommandScope({
         {"../bin/ffmpeg", true, "",
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
-                fixed("-c:a"), fixed("copy"), fixed("-y"), freeArg(kAnything)})},
+                fixed("-c:a"), fixed("copy"), fixed("-progress"), fixed("pipe:1"), fixed("-nostats"), fixed("-y"),
+                freeArg(kAnything)})},
         {"../bin//ffmpeg", true, "",
             rules({fixed("-i"), freeArg(kAnything), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
                 fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kAnything)})},

@@ -275,7 +275,7 @@ QCoro::Task<bool> QtHostServices::ask(std::string text, std::string title, servi
 }
 
 QCoro::Task<services::RunResult> QtHostServices::runCommand(
-    std::string name, std::vector<std::string> args, bool localTool, std::string input)
+    std::string name, std::vector<std::string> args, bool localTool, std::string input, services::RunWatch watch)
 {
     scopes::ResolvedCommand command;
     try {
@@ -299,18 +299,40 @@ QCoro::Task<services::RunResult> QtHostServices::runCommand(
         arguments << QString::fromStdString(argument);
 
     QProcess process;
+    QByteArray output;
+    QByteArray partialLine;
+    if (watch.onOutputLine)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
+            const QByteArray chunk = process.readAllStandardOutput();
+            output += chunk;
+            partialLine += chunk;
+            for (qsizetype end = partialLine.indexOf('\n'); end >= 0; end = partialLine.indexOf('\n')) {
+                QByteArray line = partialLine.left(end);
+                partialLine.remove(0, end + 1);
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                watch.onOutputLine(line.toStdString());
+            }
+        });
     if (!co_await qCoro(process).start(program, arguments))
         throw HostError(process.errorString().toStdString());
+    if (watch.stopper) {
+        watch.stopper->whileRunning([&process] { process.kill(); });
+        if (watch.stopper->stopped())
+            process.kill();
+    }
     process.write(input.data(), static_cast<qint64>(input.size()));
     process.closeWriteChannel();
     co_await qCoro(process).waitForFinished(-1);
+    if (watch.stopper)
+        watch.stopper->whileRunning({});
 
     services::RunResult result;
     if (process.exitStatus() == QProcess::NormalExit)
         result.code = process.exitCode();
     else
         result.signal = process.exitCode();
-    result.stdoutLines = linesOf(process.readAllStandardOutput());
+    result.stdoutLines = linesOf(output + process.readAllStandardOutput());
     result.stderrLines = linesOf(process.readAllStandardError());
     co_return result;
 }

@@ -36,8 +36,8 @@ public:
     QCoro::Task<> message(std::string text, std::string title, services::MessageKind kind) override;
     QCoro::Task<bool> ask(std::string text, std::string title, services::MessageKind kind) override;
 
-    QCoro::Task<services::RunResult> runCommand(
-        std::string name, std::vector<std::string> args, bool localTool, std::string input) override;
+    QCoro::Task<services::RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
+        std::string input, services::RunWatch watch) override;
     QCoro::Task<> openUrl(std::string address) override;
     QCoro::Task<> showInFolder(std::string path) override;
 
