@@ -11,7 +11,7 @@ namespace vantelo::core {
 namespace {
 
 constexpr const char* kFields[] = {"list", "rows", "sortOrder", "selectedIds", "selectAll", "videoPath", "exporting",
-    "processingId", "completedIds", "failedIds", "appConfig"};
+    "processingId", "processingPercent", "batchTotal", "completedIds", "failedIds", "appConfig"};
 
 std::vector<ClipRef> clipsFrom(const Json& value)
 {
@@ -90,6 +90,11 @@ void ExportWindowController::addExportActions()
         co_await exportSelection();
         co_return Json();
     });
+    addAction("cancelExport", [this](const Json&) -> QCoro::Task<Json> {
+        if (m_state.exporting && m_stopper)
+            m_stopper->stop();
+        co_return Json();
+    });
     addAction("saveReport", [this](const Json& a) -> QCoro::Task<Json> {
         const std::optional<formats::ReportKind> kind = reportKind(actionArg<std::string>(a, "kind", "saveReport"));
         if (!kind)
@@ -132,6 +137,10 @@ Json ExportWindowController::field(const std::string& name) const
         return m_state.exporting;
     if (name == "processingId")
         return m_state.processingId ? Json(*m_state.processingId) : Json();
+    if (name == "processingPercent")
+        return m_state.processingPercent;
+    if (name == "batchTotal")
+        return m_state.batchTotal;
     if (name == "completedIds")
         return m_state.completedIds;
     if (name == "failedIds")
@@ -259,6 +268,44 @@ QCoro::Task<std::string> ExportWindowController::outputPrefix()
     co_return folder.ends_with('/') ? folder : folder + "/";
 }
 
+void ExportWindowController::onCutProgress(const std::string& line, double seconds)
+{
+    const std::optional<double> percent = media::progressPercent(line, seconds);
+    if (!percent || static_cast<int>(*percent) == m_state.processingPercent)
+        return;
+    m_state.processingPercent = static_cast<int>(*percent);
+    publish({"processingPercent"});
+}
+
+QCoro::Task<bool> ExportWindowController::cutOne(
+    const ClipRef& clip, std::string prefix, std::vector<std::string>& failedNames)
+{
+    const std::string name = formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip);
+    const std::string output = prefix + name;
+    m_state.processingId = clip->id;
+    m_state.processingPercent = 0;
+    publish({"processingId", "processingPercent"});
+    const double seconds = clip->end - clip->start;
+    services::RunWatch watch{[this, seconds](const std::string& line) { onCutProgress(line, seconds); }, m_stopper};
+    const services::RunResult result
+        = co_await media::cutClip(m_host, m_state.videoPath, clip->start, clip->end, output, std::move(watch));
+    if (m_stopper->stopped()) {
+        // A cancelled cut leaves no half-written clip behind.
+        if (co_await m_host.exists(output))
+            co_await m_host.deleteFile(output);
+        co_return false;
+    }
+    // A failed cut is marked and the batch goes on; the summary names it at the end.
+    if (result.code == 0) {
+        m_state.completedIds.push_back(clip->id);
+    } else {
+        m_state.failedIds[clip->id] = media::joinedLines(result.stderrLines);
+        failedNames.push_back(name);
+    }
+    publish({"completedIds", "failedIds"});
+    co_return true;
+}
+
 QCoro::Task<> ExportWindowController::exportSelection()
 {
     const std::vector<ClipRef> clips = selectedClips();
@@ -266,29 +313,17 @@ QCoro::Task<> ExportWindowController::exportSelection()
         co_return;
     std::exception_ptr failure;
     std::vector<std::string> failedNames;
+    m_stopper = std::make_shared<services::RunStopper>();
     try {
         const std::string prefix = co_await outputPrefix();
         m_state.completedIds.clear();
         m_state.failedIds.clear();
         m_state.exporting = true;
-        publish({"completedIds", "failedIds", "exporting"});
-        for (const ClipRef& clip : clips) {
-            const std::string name
-                = formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip);
-            const std::string output = prefix + name;
-            m_state.processingId = clip->id;
-            publish({"processingId"});
-            const services::RunResult result
-                = co_await media::cutClip(m_host, m_state.videoPath, clip->start, clip->end, output);
-            // A failed cut is marked and the batch goes on; the summary names it at the end.
-            if (result.code == 0) {
-                m_state.completedIds.push_back(clip->id);
-            } else {
-                m_state.failedIds[clip->id] = media::joinedLines(result.stderrLines);
-                failedNames.push_back(name);
-            }
-            publish({"completedIds", "failedIds"});
-        }
+        m_state.batchTotal = clips.size();
+        publish({"completedIds", "failedIds", "exporting", "batchTotal"});
+        for (const ClipRef& clip : clips)
+            if (!co_await cutOne(clip, prefix, failedNames))
+                break;
     } catch (...) {
         failure = std::current_exception();
     }

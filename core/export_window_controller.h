@@ -27,6 +27,10 @@ struct ExportState {
     formats::PathParts videoParts;
     bool exporting = false;
     std::optional<std::string> processingId;
+    /** The running cut's percent done, from the tool's own progress output. */
+    int processingPercent = 0;
+    /** How many clips the running (or last) batch takes. */
+    std::size_t batchTotal = 0;
     std::vector<std::string> completedIds;
     /** Clips whose tool run failed in the last batch, with the tool's error output. */
     std::map<std::string, std::string> failedIds;
@@ -61,6 +65,9 @@ private:
     void clearStatus();
     void setList(std::vector<ClipRef> clips);
     QCoro::Task<> exportSelection();
+    /** Cuts one clip; false when the batch was stopped meanwhile (its partial file is removed). */
+    QCoro::Task<bool> cutOne(const ClipRef& clip, std::string prefix, std::vector<std::string>& failedNames);
+    void onCutProgress(const std::string& line, double seconds);
     QCoro::Task<Json> saveReport(formats::ReportKind kind);
     QCoro::Task<std::string> outputPrefix();
     Json field(const std::string& name) const;
@@ -69,6 +76,7 @@ private:
     services::HostServices& m_host;
     Now m_now;
     ExportState m_state;
+    std::shared_ptr<services::RunStopper> m_stopper;
     AppConfig m_config;
 };
 

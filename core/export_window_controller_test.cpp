@@ -162,3 +162,29 @@ TEST_F(ExportWindowControllerTest, Reports_AreWrittenWhereTheUserChose)
     EXPECT_EQ(call("saveReport", {{"kind", "JSON"}}), Json());
     EXPECT_EQ(host.messages.size(), 1u) << "a failed write shows the error box";
 }
+
+TEST_F(ExportWindowControllerTest, Export_PublishesThePercentAndCancelRemovesThePartialClip)
+{
+    host.folders.insert("/home/u/Videos/Vantelo/");
+    std::vector<int> percents;
+    channel.patches.clear();
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "partial";
+        // The user cancels while the second cut runs.
+        if (host.runs.size() == 2)
+            call("cancelExport");
+        return RunResult{0, std::nullopt, {"out_time_us=1500000", "progress=continue", "out_time_us=2999000"}, {}};
+    };
+    call("selectAll", {{"checked", true}});
+    call("exportSelection");
+    for (const Json& patch : channel.patches)
+        if (patch.contains("processingPercent"))
+            percents.push_back(patch["processingPercent"].get<int>());
+    EXPECT_EQ(percents, (std::vector<int>{0, 30, 59, 0, 50, 99})) << "a cut of 5 s, then one of 3 s";
+    EXPECT_EQ(host.runs.size(), 2u) << "nothing runs after the cancel";
+    EXPECT_EQ(ids("completedIds"), Ids{"a"});
+    EXPECT_TRUE(host.files.contains("/home/u/Videos/Vantelo/intro.mp4"));
+    EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_5_6.mp4")) << "the cancelled clip's file is gone";
+    EXPECT_FALSE(controller.state()["exporting"].get<bool>());
+    EXPECT_TRUE(host.messages.empty());
+}

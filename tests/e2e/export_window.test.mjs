@@ -20,8 +20,10 @@ describe('the Export window', () => {
   let main;
   let exporter;
   before(async () => {
-    makeTestVideo(video, { seconds: 8 });
-    writeFileSync(subtitles, [0, 1, 2, 3, 4, 5].map((i) => `${i + 1}\n00:00:0${i},000 --> 00:00:0${i},900\nLine ${i + 1}\n`).join('\n'));
+    // Long and large enough for a cut that can be watched and cancelled: the last line runs to 0:29.
+    makeTestVideo(video, { seconds: 30, size: '1280x720' });
+    const end = (i) => (i === 5 ? '00:00:29,900' : `00:00:0${i},900`);
+    writeFileSync(subtitles, [0, 1, 2, 3, 4, 5].map((i) => `${i + 1}\n00:00:0${i},000 --> ${end(i)}\nLine ${i + 1}\n`).join('\n'));
     app = await launch();
     main = await connectedMain(app);
     await Promise.all([callBridge(main, 'newVideo'), answerDialog(app, 'Select a video', 'file', video)]);
@@ -43,7 +45,7 @@ describe('the Export window', () => {
   it('lists the handed-over clips and follows the main window in its sort order', async () => {
     assert.deepEqual(await titles(exporter), ['talk_1_2.mp4', 'talk_3_5.mp4', 'talk_5_6.mp4']);
     await exporter.click('.radio-group input[value="DURATION_DESC"]');
-    await exporter.waitForFunction(() => document.querySelector('.export .content .line').children[1].textContent === 'talk_3_5.mp4', poll);
+    await exporter.waitForFunction(() => document.querySelector('.export .content .line').children[1].textContent === 'talk_5_6.mp4', poll);
     const clips = await main.evaluate(async () => (await window.vanteloBridge).state.current.clips);
     await callBridge(main, 'deleteClip', { clipId: clips[2].id });
     await exporter.waitForFunction(() => document.querySelectorAll('.export .content .line').length === 2, poll);
@@ -76,5 +78,23 @@ describe('the Export window', () => {
     await exporter.waitForSelector('.bp6-toast');
     assert.match(await exporter.$eval('.bp6-toast', (t) => t.textContent), /Export completed successfully/);
     assert.match(readFileSync(report, 'utf8'), /talk_3_5\.mp4/);
+  });
+
+  it('shows the running cut\'s percent, and Cancel stops it and leaves no partial file', async () => {
+    await callBridge(main, 'onClickRowOutline', { index: 4 });
+    await callBridge(main, 'onClickRowOutline', { index: 5, shift: true });
+    await callBridge(main, 'createClip');
+    await exporter.waitForFunction(() => document.querySelectorAll('.export .content .line').length === 3, poll);
+    await callBridge(exporter, 'selectAll', { checked: false });
+    const [row] = await exporter.$$('xpath/.//div[contains(@class, "line")][.//span[text()="talk_5_6.mp4"]]');
+    await row.click();
+    const [exportButton] = await exporter.$$('xpath/.//button[contains(., "Export Clip")]');
+    await exportButton.click();
+    await exporter.waitForFunction(() => /Processing [1-9]\d*%/.test(document.querySelector('.export .content').textContent), poll);
+    const [cancel] = await exporter.$$('xpath/.//button[contains(., "Cancel")]');
+    await cancel.click();
+    await exporter.waitForFunction(async () => !(await window.vanteloBridge).state.current.exporting, poll);
+    assert.equal(existsSync(join(app.home, 'Videos', 'Vantelo', 'talk_5_6.mp4')), false);
+    assert.deepEqual(await exporter.evaluate(async () => (await window.vanteloBridge).state.current.completedIds), []);
   });
 });

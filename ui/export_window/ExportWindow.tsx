@@ -1,7 +1,7 @@
-import { Button, Checkbox, Radio, RadioGroup, Spinner, Tag, InputGroup } from '@blueprintjs/core';
+import { Button, Checkbox, InputGroup, ProgressBar, Radio, RadioGroup, Spinner, Tag } from '@blueprintjs/core';
 import { CaretDown, CaretUp } from '@phosphor-icons/react';
 import classNames from 'classnames';
-import type { ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useAction, useViewState } from '../bridge/use_bridge';
 import { Pictogram } from '../kit/pictograms';
 import { useWindowTheme } from '../kit/theme';
@@ -40,6 +40,8 @@ function useExportState() {
     selectAll: useViewState((s) => Boolean(s.selectAll)),
     exporting: useViewState((s) => Boolean(s.exporting)),
     processingId: useViewState((s) => s.processingId as string | null),
+    processingPercent: useViewState((s) => (s.processingPercent as number | undefined) ?? 0),
+    batchTotal: useViewState((s) => (s.batchTotal as number | undefined) ?? 0),
     completedIds: useViewState((s) => (s.completedIds as string[] | undefined) ?? NO_IDS),
     failedIds: useViewState((s) => (s.failedIds ?? {}) as Record<string, string>),
     outputDir: useViewState((s) => (s.appConfig as { outputDir?: string } | null)?.outputDir ?? ''),
@@ -62,11 +64,11 @@ export function rowStatus(id: string, selected: boolean, view: StatusView): RowS
   return selected ? 'ready' : 'none';
 }
 
-function StatusCells({ status, failure }: { status: RowStatus; failure?: string }) {
+function StatusCells({ status, failure, percent }: { status: RowStatus; failure?: string; percent: number }) {
   const cells: Record<RowStatus, [ReactNode, ReactNode]> = {
     completed: [<Tag intent="success">Completed</Tag>, <Pictogram name="tick" size={15} className="status-done" />],
     failed: [<Tag intent="danger">Failed</Tag>, <Pictogram name="cross" size={15} className="status-failed" />],
-    processing: [<Tag intent="danger">Processing</Tag>, <Spinner intent="danger" size={15} />],
+    processing: [<Tag intent="danger">Processing {percent}%</Tag>, <Spinner intent="danger" size={15} />],
     ready: [<Tag>Ready</Tag>, null],
     none: [null, null],
   };
@@ -78,6 +80,28 @@ function StatusCells({ status, failure }: { status: RowStatus; failure?: string 
       </span>
       <span className="cell last">{pictogram}</span>
     </>
+  );
+}
+
+/** Clips done of the batch, with an estimate of the time left from the pace so far. */
+function BatchProgress({ done, total, percent }: { done: number; total: number; percent: number }) {
+  const started = useRef(Date.now());
+  const [, tick] = useState(0);
+  useEffect(() => {
+    const timer = setInterval(() => tick((n) => n + 1), 1000);
+    return () => clearInterval(timer);
+  }, []);
+  const fraction = total ? Math.min(1, (done + percent / 100) / total) : 0;
+  const elapsed = (Date.now() - started.current) / 1000;
+  const left = fraction > 0.02 ? Math.round((elapsed / fraction) * (1 - fraction)) : null;
+  return (
+    <span className="batch-progress">
+      <ProgressBar intent="primary" value={fraction} stripes={false} />
+      <span className="batch-text">
+        {done} / {total}
+        {left !== null && ` · about ${left < 60 ? `${left} s` : `${Math.ceil(left / 60)} min`} left`}
+      </span>
+    </span>
   );
 }
 
@@ -161,7 +185,11 @@ export function ExportWindow() {
               <span className="cell">{texts?.start}</span>
               <span className="cell">{texts?.end}</span>
               <span className="cell ellipsis">{texts?.duration}</span>
-              <StatusCells status={rowStatus(clip.id, selected, s)} failure={s.failedIds[clip.id]} />
+              <StatusCells
+                status={rowStatus(clip.id, selected, s)}
+                failure={s.failedIds[clip.id]}
+                percent={s.processingPercent}
+              />
             </div>
           );
         })}
@@ -177,6 +205,13 @@ export function ExportWindow() {
             </Button>
           )}
         </div>
+        {s.exporting && (
+          <BatchProgress
+            done={s.completedIds.length + Object.keys(s.failedIds).length}
+            total={s.batchTotal}
+            percent={s.processingPercent}
+          />
+        )}
         <div className="footer-right">
           <span className="selected-count">
             Selected: {s.selectedIds.length} / {s.list.length}
@@ -186,9 +221,15 @@ export function ExportWindow() {
               {label}
             </Button>
           ))}
-          <Button intent="primary" className="export-button" disabled={nothingToDo} onClick={() => void call('exportSelection')}>
-            {s.exporting ? 'Exporting...' : 'Export Clip'}
-          </Button>
+          {s.exporting ? (
+            <Button intent="danger" className="export-button" onClick={() => void call('cancelExport')}>
+              Cancel
+            </Button>
+          ) : (
+            <Button intent="primary" className="export-button" disabled={nothingToDo} onClick={() => void call('exportSelection')}>
+              Export Clip
+            </Button>
+          )}
         </div>
       </div>
     </div>
