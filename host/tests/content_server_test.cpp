@@ -131,3 +131,14 @@ TEST(BrotliDecompress, DamagedData_Throws)
     const std::vector<unsigned char> damaged{0x1b, 0xff, 0x00, 0x12};
     EXPECT_THROW(brotliDecompress(damaged), std::runtime_error);
 }
+
+TEST(ContentServer, DamagedEntry_IsNotFoundWithADiagnosticLine)
+{
+    const std::vector<unsigned char> damaged{0x1b, 0x03, 0x00, 0xf8, 0x25, 0x11};
+    const std::vector<ContentEntry> table{{"/index.html", damaged, {}, {}}};
+    std::vector<std::string> diagnostics;
+    ContentServer server(table, [&](const std::string& line) { diagnostics.push_back(line); });
+    EXPECT_FALSE(server.serve("/index.html").has_value());
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0], "Asset `/index.html` cannot be read: damaged content entry");
+}

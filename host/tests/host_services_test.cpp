@@ -136,3 +136,20 @@ TEST(HostServices, Commands_RunOnlyThroughTheTable)
         EXPECT_NE(std::string(error.what()).find("failed regex validation"), std::string::npos);
     }
 }
+
+TEST(HostServices, UnusualDropsAndGrantFiles_EndNothing)
+{
+    RunningHost host;
+    // A dropped path the system cannot even look at (too long) is granted as a file, not thrown on.
+    const std::string tooLong = "/" + std::string(5000, 'a');
+    EXPECT_NO_THROW(host.scopes.grant(tooLong));
+    // A grant record that is no JSON, or that cannot be read, counts as empty.
+    const std::string record = host.paths.appData.toStdString() + ".persisted-scope";
+    fs::create_directories(host.paths.appData.toStdString());
+    std::ofstream(record) << "{not json";
+    EXPECT_NO_THROW(host::GrantKeeper(host.scopes.files, host.paths.appData.toStdString()));
+    fs::remove(record);
+    fs::create_directories(record);
+    EXPECT_NO_THROW(host::GrantKeeper(host.scopes.files, host.paths.appData.toStdString()));
+    fs::remove(record);
+}

@@ -161,7 +161,15 @@ std::optional<ContentResponse> ContentServer::serve(std::string_view requestPath
     if (!entry)
         return std::nullopt;
 
-    ContentResponse response{std::string(entry->path), mimeTypeFor(entry->path), brotliDecompress(entry->compressed)};
+    std::string body;
+    try {
+        body = brotliDecompress(entry->compressed);
+    } catch (const std::runtime_error& damaged) {
+        // A damaged entry is not found, never the end of the program.
+        m_diagnostics("Asset `" + std::string(entry->path) + "` cannot be read: " + damaged.what());
+        return std::nullopt;
+    }
+    ContentResponse response{std::string(entry->path), mimeTypeFor(entry->path), std::move(body)};
     if (endsWith(entry->path, ".html")) {
         const auto at = response.body.find(kPolicyPlaceholder);
         if (at != std::string::npos)

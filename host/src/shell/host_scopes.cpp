@@ -32,7 +32,9 @@ HostScopes::HostScopes(const AppPaths& paths, const std::string& transcriptionEn
 
 void HostScopes::grant(const std::string& path)
 {
-    const bool folder = std::filesystem::is_directory(path);
+    // The non-throwing form: a path the system cannot look at (too long, say) is granted as a file.
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(path, error);
     for (auto* scope : {&files, &media}) {
         if (folder)
             scope->allowDirectory(path, false);
@@ -47,7 +49,8 @@ GrantKeeper::GrantKeeper(scopes::PathScope& files, const std::string& appDataFol
     , m_file((std::filesystem::path(appDataFolder) / ".persisted-scope").string())
 {
     m_files.forbidFile(m_file);
-    if (std::filesystem::exists(m_file)) {
+    std::error_code error;
+    if (std::filesystem::exists(m_file, error)) {
         scopes::restoreGrants(m_files, scopes::decodeGrantRecord(files::readWholeFile(m_file).value_or("")));
         save();
     }
