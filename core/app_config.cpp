@@ -105,4 +105,14 @@ QCoro::Task<Json> AppConfig::applySettings(Json changes)
     co_return merged;
 }
 
+Json configValue(const Json& config, const std::string& name)
+{
+    return config.is_object() ? config.value(name, Json()) : Json();
+}
+
+bool writesSubtitles(const Json& config)
+{
+    return configValue(config, "writeSubtitles") == true;
+}
+
 } // namespace vantelo::core

@@ -38,4 +38,10 @@ private:
     Store m_store;
 };
 
+/** A member of a window's configuration; null while none is loaded or when it lacks the member. */
+Json configValue(const Json& config, const std::string& name);
+
+/** Whether exported clips get their subtitles beside them ("writeSubtitles" in app.conf). */
+bool writesSubtitles(const Json& config);
+
 } // namespace vantelo::core

@@ -1,6 +1,7 @@
 // The document actions of EditorStore: each reads like its steps, one co_await per wait.
 #include "core/editor_store.h"
 
+#include "core/app_config.h"
 #include "core/error_dialog.h"
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
@@ -304,11 +305,12 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
                 co_return std::nullopt;
         }
         apply(Update().set(&EditorState::exportingClipId, std::optional(clip->id)));
-        const services::RunResult result
-            = co_await media::cutClip(m_host, videoPath, clip->start, clip->end, output);
+        const services::RunResult result = co_await media::cutClip(m_host, videoPath, clip->start, clip->end, output);
         // A cut that the tool ended with an error is a failure, never a finished export.
         if (result.code != 0)
             throw services::AppError(media::joinedLines(result.stderrLines));
+        if (writesSubtitles(m_state.appConfig))
+            co_await media::writeClipSubtitles(m_host, output, m_state.srtArray, clip->start, clip->end);
         apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
         co_return output;
     } catch (...) {
@@ -344,6 +346,8 @@ QCoro::Task<> EditorStore::openExportWindow()
 {
     m_host.storageSet("clips", formats::jsonText(toJson(m_state.clips)));
     m_host.storageSet("videoPath", m_state.inputVideoPath);
+    // The lines too, for the subtitle files the Export window can write beside the clips.
+    m_host.storageSet("srtArray", formats::jsonText(formats::toJson(m_state.srtArray)));
     services::WindowOptions options = auxiliaryWindow("win_export", "Export", "/win-export.html");
     options.alwaysOnTop = false;
     options.maximizable = true;

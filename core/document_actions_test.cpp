@@ -308,6 +308,15 @@ TEST_F(DocumentActionsTest, ExportClip_CutsTheVideoItsNameNamesEvenIfAnotherIsCh
     EXPECT_EQ(host.runs[0].args[5], "/v/talk.mp4");
 }
 
+TEST_F(DocumentActionsTest, ExportClip_WritesTheClipsSubtitlesBesideItWhenConfigured)
+{
+    const ClipRef clip = withClip();
+    store.apply(Update().set(&EditorState::appConfig, Json{{"writeSubtitles", true}}));
+    EXPECT_EQ(runTask(store.exportClip(clip)), "/home/u/Videos/Vantelo/talk_1_2.mp4");
+    EXPECT_EQ(host.files.at("/home/u/Videos/Vantelo/talk_1_2.srt"),
+        "1\r\n00:00:00,000 --> 00:00:01,000\r\nOne\r\n\r\n2\r\n00:00:01,000 --> 00:00:03,500\r\nTwo\r\n\r\n");
+}
+
 TEST_F(DocumentActionsTest, AuxiliaryWindows_AreCreatedHiddenAndShownLater)
 {
     withClip();

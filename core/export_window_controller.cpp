@@ -95,6 +95,11 @@ void ExportWindowController::addExportActions()
             m_stopper->stop();
         co_return Json();
     });
+    addAction("setWriteSubtitles", [this](const Json& a) -> QCoro::Task<Json> {
+        Json changes{{"writeSubtitles", actionArg<bool>(a, "on", "setWriteSubtitles")}};
+        co_await m_config.saveSettings(std::move(changes));
+        co_return Json();
+    });
     addAction("saveReport", [this](const Json& a) -> QCoro::Task<Json> {
         const std::optional<formats::ReportKind> kind = reportKind(actionArg<std::string>(a, "kind", "saveReport"));
         if (!kind)
@@ -102,7 +107,7 @@ void ExportWindowController::addExportActions()
         co_return co_await saveReport(*kind);
     });
     addAction("revealOutputFolder", [this](const Json&) -> QCoro::Task<Json> {
-        const Json folder = m_state.appConfig.value("outputDir", Json());
+        const Json folder = configValue(m_state.appConfig, "outputDir");
         if (folder.is_string())
             co_await m_host.showInFolder(folder.get<std::string>());
         co_return Json();
@@ -172,6 +177,14 @@ void ExportWindowController::start()
         m_state.videoPath = *video;
         m_state.videoParts = formats::splitPath(*video);
     }
+    if (const auto lines = m_host.storageGet("srtArray")) {
+        const Json parsed = Json::parse(*lines, nullptr, false);
+        try {
+            m_lines = formats::subtitleLinesFromJson(parsed, "srtArray");
+        } catch (const std::exception&) {
+            // Without the lines, clips are still cut; only their subtitle files are empty.
+        }
+    }
     if (const auto clips = m_host.storageGet("clips")) {
         const Json parsed = Json::parse(*clips, nullptr, false);
         // A handoff that is not a clip list leaves the window empty rather than closing it.
@@ -184,6 +197,14 @@ void ExportWindowController::start()
 
 void ExportWindowController::onBroadcast(const std::string& name, const Json& payload)
 {
+    if (name == "update_lines") {
+        try {
+            m_lines = formats::subtitleLinesFromJson(payload.value("srtArray", Json::array()), "srtArray");
+        } catch (const std::exception&) {
+            m_lines.clear();
+        }
+        return;
+    }
     if (name != "update_clips")
         return;
     try {
@@ -260,7 +281,7 @@ QCoro::Task<std::string> ExportWindowController::outputPrefix()
 {
     // The configured folder is, by default, the Videos folder's "Vantelo", made here when missing.
     const std::string vantelo = m_host.videoFolder() + "Vantelo";
-    const Json configured = m_state.appConfig.value("outputDir", Json());
+    const Json configured = configValue(m_state.appConfig, "outputDir");
     const std::string folder
         = configured.is_string() && !configured.get<std::string>().empty() ? configured.get<std::string>() : vantelo;
     if (!co_await m_host.exists(folder))
@@ -297,6 +318,8 @@ QCoro::Task<bool> ExportWindowController::cutOne(
     }
     // A failed cut is marked and the batch goes on; the summary names it at the end.
     if (result.code == 0) {
+        if (writesSubtitles(m_state.appConfig))
+            co_await media::writeClipSubtitles(m_host, output, m_lines, clip->start, clip->end);
         m_state.completedIds.push_back(clip->id);
     } else {
         m_state.failedIds[clip->id] = media::joinedLines(result.stderrLines);

@@ -76,6 +76,8 @@ private:
     services::HostServices& m_host;
     Now m_now;
     ExportState m_state;
+    /** The main window's subtitle lines, for subtitles written beside the clips. */
+    std::vector<formats::SubtitleLine> m_lines;
     std::shared_ptr<services::RunStopper> m_stopper;
     AppConfig m_config;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/srt_codec.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/run_task.h"
 
@@ -36,6 +37,10 @@ protected:
     ExportWindowControllerTest()
     {
         host.storage["videoPath"] = "/v/talk.mp4";
+        host.storage["srtArray"] = vantelo::formats::toJson(
+            vantelo::formats::fromSrt(
+                "1\n00:00:01,000 --> 00:00:02,500\nOne\n\n2\n00:00:04,500 --> 00:00:06,000\nTwo\n"))
+                                       .dump();
         host.storage["clips"]
             = Json::array({clipJson("c", 7, 3000), clipJson("a", 1, 5000, "Intro"), clipJson("b", 4, 3000)}).dump();
         controller.attach(&channel);
@@ -187,4 +192,20 @@ TEST_F(ExportWindowControllerTest, Export_PublishesThePercentAndCancelRemovesThe
     EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_5_6.mp4")) << "the cancelled clip's file is gone";
     EXPECT_FALSE(controller.state()["exporting"].get<bool>());
     EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ExportWindowControllerTest, Export_WritesSubtitlesBesideClipsWhenAsked)
+{
+    host.folders.insert("/home/u/Videos/Vantelo/");
+    call("setWriteSubtitles", {{"on", true}});
+    EXPECT_EQ(controller.state()["appConfig"]["writeSubtitles"], true);
+    call("toggleClip", {{"clipId", "b"}});
+    call("exportSelection");
+    // Clip b runs from 4 s to 7 s: line 2 starts 0.5 s into it and is cut at its end.
+    EXPECT_EQ(
+        host.files.at("/home/u/Videos/Vantelo/talk_5_6.srt"), "1\r\n00:00:00,500 --> 00:00:02,000\r\nTwo\r\n\r\n");
+
+    controller.onBroadcast("update_lines", Json{{"srtArray", Json::array()}});
+    call("exportSelection");
+    EXPECT_EQ(host.files.at("/home/u/Videos/Vantelo/talk_5_6.srt"), "") << "the lines follow the main window";
 }

@@ -23,10 +23,11 @@ WindowController::Action syncAction(Body body)
 constexpr const char* kMissingKeyWarning
     = "The OpenAI key is not set. Please go to Settings and enter your API key to continue.";
 
-bool touchesClips(const Json& patch)
+/** Whether the patch names the list or one of its elements. */
+bool touches(const Json& patch, const std::string& list)
 {
     for (const auto& [key, value] : patch.items())
-        if (key == "clips" || key.starts_with("clips["))
+        if (key == list || key.starts_with(list + "["))
             return true;
     return false;
 }
@@ -104,7 +105,7 @@ QCoro::Task<bool> MainWindowController::transcribe(std::string language)
         const std::string audio = co_await media::prepareTranscriptionAudio(m_host, video);
         sendEffect("transcribePhase", Json{{"phase", "TRANSCRIBE"}});
         // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
-        const Json stored = m_store.state().appConfig.value("openAIKey", Json());
+        const Json stored = configValue(m_store.state().appConfig, "openAIKey");
         std::optional<std::string> key;
         if (stored.is_string())
             key = stored.get<std::string>();
@@ -141,7 +142,7 @@ QCoro::Task<> MainWindowController::requestAutoTranscribe()
     const std::optional<Json> config = co_await m_config.getAppConfig();
     if (!config)
         co_return;
-    const Json key = config->value("openAIKey", Json());
+    const Json key = configValue(*config, "openAIKey");
     if (key.is_string() && !key.get<std::string>().empty()) {
         m_store.openModal(ModalKind::GENERATE_SRT);
         co_return;
@@ -157,8 +158,11 @@ void MainWindowController::forward(const Json& patch)
         addDerivedState(m_store.state(), withTexts);
         channel()->publishState(withTexts);
     }
-    if (touchesClips(patch))
+    if (touches(patch, "clips"))
         broadcastClips();
+    // Only an open Export window uses the lines; a list of 100,000 is not sent for nothing.
+    if (touches(patch, "srtArray") && m_host.hasWindow("win_export"))
+        m_host.emitEvent("update_lines", Json{{"srtArray", formats::toJson(m_store.state().srtArray)}});
 }
 
 void MainWindowController::broadcastClips()

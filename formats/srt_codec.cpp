@@ -1,6 +1,8 @@
 #include "formats/srt_codec.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "formats/unicode_text.h"
@@ -196,6 +198,32 @@ std::string toSrt(const std::vector<SubtitleLine>& lines)
         out += "\r\n\r\n";
     }
     return out;
+}
+
+std::string srtTimestamp(double seconds)
+{
+    const long long total = std::llround(std::max(seconds, 0.0) * 1000);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld,%03lld", total / 3600000, total / 60000 % 60,
+        total / 1000 % 60, total % 1000);
+    return text;
+}
+
+std::vector<SubtitleLine> subtitlesWithin(const std::vector<SubtitleLine>& lines, double start, double end)
+{
+    std::vector<SubtitleLine> within;
+    for (const SubtitleLine& line : lines) {
+        if (line.endSeconds <= start || line.startSeconds >= end)
+            continue;
+        SubtitleLine cut = line;
+        cut.id = std::to_string(within.size() + 1);
+        cut.startSeconds = std::max(line.startSeconds, start) - start;
+        cut.endSeconds = std::min(line.endSeconds, end) - start;
+        cut.startTime = srtTimestamp(cut.startSeconds);
+        cut.endTime = srtTimestamp(cut.endSeconds);
+        within.push_back(std::move(cut));
+    }
+    return within;
 }
 
 } // namespace vantelo::formats

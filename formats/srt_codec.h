@@ -27,4 +27,13 @@ std::string fixed_str_digit(std::size_t width, std::string_view digits, bool pad
 /** Seconds of a normalised time, rounded half up to the millisecond. */
 double timestampToSeconds(std::string_view timestamp);
 
+/** SubRip's "HH:MM:SS,mmm" for a time in seconds, rounded to the millisecond (negative times give 0). */
+std::string srtTimestamp(double seconds);
+
+/**
+ * The lines a stretch of video shows, for a clip's own subtitles: lines that overlap it, cut to its
+ * edges and re-timed to start at 0, numbered from 1, texts unchanged.
+ */
+std::vector<SubtitleLine> subtitlesWithin(const std::vector<SubtitleLine>& lines, double start, double end);
+
 } // namespace vantelo::formats

@@ -128,3 +128,20 @@ TEST(ToSrt, ParsedLines_ReadBackUnchanged)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(fromSrt(toSrt(lines)), lines);
 }
+
+TEST(SrtCodec, SubtitlesWithin_CutsToTheClipAndStartsAtZero)
+{
+    const auto lines = fromSrt("1\n00:00:01,000 --> 00:00:03,000\nBefore and in\n\n"
+                               "2\n00:00:03,500 --> 00:00:04,250\nInside\n\n"
+                               "3\n00:00:04,000 --> 00:00:09,000\nIn and after\n\n"
+                               "4\n00:00:09,000 --> 00:00:10,000\nAfter\n");
+    const auto within = subtitlesWithin(lines, 2.0, 6.5);
+    ASSERT_EQ(within.size(), 3u);
+    EXPECT_EQ(toSrt(within),
+        "1\r\n00:00:00,000 --> 00:00:01,000\r\nBefore and in\r\n\r\n"
+        "2\r\n00:00:01,500 --> 00:00:02,250\r\nInside\r\n\r\n"
+        "3\r\n00:00:02,000 --> 00:00:04,500\r\nIn and after\r\n\r\n");
+    EXPECT_TRUE(subtitlesWithin(lines, 20, 30).empty());
+    EXPECT_EQ(srtTimestamp(3725.0004), "01:02:05,000");
+    EXPECT_EQ(srtTimestamp(-1), "00:00:00,000");
+}

@@ -6,6 +6,7 @@
 #include <openssl/sha.h>
 
 #include "formats/json_text.h"
+#include "formats/srt_codec.h"
 #include "services/errors.h"
 
 namespace vantelo::media {
@@ -114,6 +115,17 @@ QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::stri
         args.emplace_back(fixed);
     args.push_back(output);
     co_return co_await host.runCommand(kCutTool, std::move(args), true, std::string(), std::move(watch));
+}
+
+QCoro::Task<> writeClipSubtitles(services::HostServices& host, std::string clipPath,
+    std::vector<formats::SubtitleLine> lines, double start, double end)
+{
+    const auto dot = clipPath.find_last_of('.');
+    const auto slash = clipPath.find_last_of('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string path = (hasExtension ? clipPath.substr(0, dot) : clipPath) + ".srt";
+    const std::string text = formats::toSrt(formats::subtitlesWithin(lines, start, end));
+    co_await host.writeText(path, text);
 }
 
 std::optional<double> progressPercent(const std::string& line, double seconds)

@@ -32,6 +32,13 @@ QCoro::Task<> renderClipAudio(
 QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
     std::string output, services::RunWatch watch = {});
 
+/**
+ * Writes the subtitles of a cut clip beside it: the lines within start..end, re-timed to start at 0,
+ * as `<clip file without its extension>.srt`.
+ */
+QCoro::Task<> writeClipSubtitles(services::HostServices& host, std::string clipPath,
+    std::vector<formats::SubtitleLine> lines, double start, double end);
+
 /** The percent done that one of FFmpeg's progress lines tells, for a cut of `seconds`; nothing for other lines. */
 std::optional<double> progressPercent(const std::string& line, double seconds);
 

@@ -56,7 +56,9 @@ describe('the Export window', () => {
     assert.deepEqual(await titles(exporter), ['talk_3_5.mp4', 'talk_1_2.mp4'], 'a second Export leaves the open window as it is');
   });
 
-  it('exports the selected clips with the real FFmpeg', async () => {
+  it('exports the selected clips with the real FFmpeg, with their subtitles beside them', async () => {
+    await exporter.click('.write-subtitles input');
+    await exporter.waitForFunction(async () => (await window.vanteloBridge).state.current.appConfig.writeSubtitles === true, poll);
     await exporter.click('.export .header input[type="checkbox"]');
     await exporter.waitForFunction(() => document.querySelector('.selected-count').textContent === 'Selected: 2 / 2', poll);
     const [exportButton] = await exporter.$$('xpath/.//button[contains(., "Export Clip")]');
@@ -68,6 +70,11 @@ describe('the Export window', () => {
       const streams = execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=codec_type', '-of', 'csv=p=0', file]);
       assert.equal(String(streams).trim(), 'video\naudio');
     }
+    assert.equal(
+      readFileSync(join(app.home, 'Videos', 'Vantelo', 'talk_3_5.srt'), 'utf8'),
+      '1\r\n00:00:00,000 --> 00:00:00,900\r\nLine 3\r\n\r\n2\r\n00:00:01,000 --> 00:00:01,900\r\nLine 4\r\n\r\n' +
+        '3\r\n00:00:02,000 --> 00:00:02,900\r\nLine 5\r\n\r\n',
+    );
   });
 
   it('saves a CSV report through the real dialog and offers to show it', async () => {

@@ -45,6 +45,7 @@ function useExportState() {
     completedIds: useViewState((s) => (s.completedIds as string[] | undefined) ?? NO_IDS),
     failedIds: useViewState((s) => (s.failedIds ?? {}) as Record<string, string>),
     outputDir: useViewState((s) => (s.appConfig as { outputDir?: string } | null)?.outputDir ?? ''),
+    writeSubtitles: useViewState((s) => (s.appConfig as { writeSubtitles?: boolean } | null)?.writeSubtitles === true),
   };
 }
 
@@ -204,6 +205,14 @@ export function ExportWindow() {
               Clear Status
             </Button>
           )}
+          <Checkbox
+            inline
+            className="write-subtitles"
+            label="Write subtitles beside clips"
+            checked={s.writeSubtitles}
+            disabled={s.exporting}
+            onChange={(event) => void call('setWriteSubtitles', { on: event.currentTarget.checked })}
+          />
         </div>
         {s.exporting && (
           <BatchProgress
