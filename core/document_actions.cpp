@@ -304,8 +304,26 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
             if (!co_await m_host.ask(question, title, MessageKind::Info))
                 co_return std::nullopt;
         }
-        apply(Update().set(&EditorState::exportingClipId, std::optional(clip->id)));
-        const services::RunResult result = co_await media::cutClip(m_host, videoPath, clip->start, clip->end, output);
+        apply(
+            Update().set(&EditorState::exportingClipId, std::optional(clip->id)).set(&EditorState::exportPercent, 0LL));
+        m_exportStopper = std::make_shared<services::RunStopper>();
+        const double seconds = clip->end - clip->start;
+        services::RunWatch watch{
+            [this, seconds](const std::string& line) {
+                const std::optional<double> percent = media::progressPercent(line, seconds);
+                if (percent && static_cast<long long>(*percent) != m_state.exportPercent)
+                    apply(Update().set(&EditorState::exportPercent, static_cast<long long>(*percent)));
+            },
+            m_exportStopper};
+        const services::RunResult result
+            = co_await media::cutClip(m_host, videoPath, clip->start, clip->end, output, std::move(watch));
+        if (m_exportStopper->stopped()) {
+            // A cancelled cut leaves no half-written clip behind, and is no failure to report.
+            if (co_await m_host.exists(output))
+                co_await m_host.deleteFile(output);
+            apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
+            co_return std::nullopt;
+        }
         // A cut that the tool ended with an error is a failure, never a finished export.
         if (result.code != 0)
             throw services::AppError(media::joinedLines(result.stderrLines));
@@ -319,6 +337,12 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
     apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
     co_await showErrorDialog(m_host, failure.error);
     co_return std::nullopt;
+}
+
+void EditorStore::cancelExportClip()
+{
+    if (m_state.exportingClipId && m_exportStopper)
+        m_exportStopper->stop();
 }
 
 QCoro::Task<> EditorStore::openAuxiliaryWindow(services::WindowOptions options)

@@ -317,6 +317,26 @@ TEST_F(DocumentActionsTest, ExportClip_WritesTheClipsSubtitlesBesideItWhenConfig
         "1\r\n00:00:00,000 --> 00:00:01,000\r\nOne\r\n\r\n2\r\n00:00:01,000 --> 00:00:03,500\r\nTwo\r\n\r\n");
 }
 
+TEST_F(DocumentActionsTest, ExportClip_ShowsItsPercentAndCancelRemovesThePartialFile)
+{
+    const ClipRef clip = withClip();
+    std::vector<long long> percents;
+    store.onPatch([&](const Json& patch) {
+        if (patch.contains("exportPercent"))
+            percents.push_back(patch["exportPercent"].get<long long>());
+    });
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "partial";
+        store.cancelExportClip();
+        return RunResult{std::nullopt, 9, {"out_time_us=1750000"}, {}};
+    };
+    EXPECT_EQ(runTask(store.exportClip(clip)), std::nullopt);
+    EXPECT_EQ(percents, (std::vector<long long>{0, 50})) << "3.5 s clip, 1.75 s done";
+    EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_1_2.mp4"));
+    EXPECT_TRUE(host.messages.empty()) << "a cancel is no failure";
+    EXPECT_EQ(store.state().exportingClipId, std::nullopt);
+}
+
 TEST_F(DocumentActionsTest, AuxiliaryWindows_AreCreatedHiddenAndShownLater)
 {
     withClip();

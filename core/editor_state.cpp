@@ -138,6 +138,7 @@ Update newProjectState()
         .set(&EditorState::inputAudioSrc, std::optional<std::string>())
         .set(&EditorState::isAudioPreviewPlaying, false)
         .set(&EditorState::exportingClipId, std::optional<std::string>())
+        .set(&EditorState::exportPercent, 0LL)
         .set(&EditorState::savingProject, false)
         .set(&EditorState::isModalTranscribeOpen, false)
         .set(&EditorState::isModalPreviewOpen, false);

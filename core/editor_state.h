@@ -48,6 +48,8 @@ struct EditorState {
     std::optional<std::string> inputAudioSrc;
     bool isAudioPreviewPlaying = false;
     std::optional<std::string> exportingClipId;
+    /** The quick export's percent done, from the tool's progress output. */
+    long long exportPercent = 0;
     bool savingProject = false;
     Json appConfig;
     bool isModalTranscribeOpen = false;
@@ -77,6 +79,7 @@ void forEachField(Visitor&& visit)
     visit("inputAudioSrc", &EditorState::inputAudioSrc);
     visit("isAudioPreviewPlaying", &EditorState::isAudioPreviewPlaying);
     visit("exportingClipId", &EditorState::exportingClipId);
+    visit("exportPercent", &EditorState::exportPercent);
     visit("savingProject", &EditorState::savingProject);
     visit("appConfig", &EditorState::appConfig);
     visit("isModalTranscribeOpen", &EditorState::isModalTranscribeOpen);
@@ -84,7 +87,7 @@ void forEachField(Visitor&& visit)
     visit("modalPreviewType", &EditorState::modalPreviewType);
 }
 
-inline constexpr std::size_t kFieldCount = 23;
+inline constexpr std::size_t kFieldCount = 24;
 
 /**
  * One update: a set of named fields with their new values. Fields it does not name keep theirs.

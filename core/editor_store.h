@@ -86,6 +86,8 @@ public:
     void applyAutoTranscribe(const std::string& srtText);
     /** Cuts the clip into the Videos folder's "Vantelo" folder; answers the written path, or nothing. */
     QCoro::Task<std::optional<std::string>> exportClip(ClipRef clip);
+    /** Stops the running quick export; its partial file is removed and nothing is reported. */
+    void cancelExportClip();
     QCoro::Task<> appMenuClick(std::string id);
     QCoro::Task<> openSettingsWindow();
     QCoro::Task<> openExportWindow();
@@ -119,6 +121,7 @@ private:
     EditorState m_state;
     PatchSink m_sink;
     std::int64_t m_lastClipId = 0;
+    std::shared_ptr<services::RunStopper> m_exportStopper;
 };
 
 /** `pushHistory`: the entries followed by the new one, the oldest dropped beyond five. */

@@ -312,6 +312,7 @@ void MainWindowController::addDocumentActions()
         co_await s.appMenuClick(actionArg<std::string>(a, "id", "appMenuClick"));
         co_return Json();
     });
+    addAction("cancelExportClip", syncAction([&s](const Json&) { s.cancelExportClip(); }));
     addAction("exportClip", [this](const Json& a) -> QCoro::Task<Json> {
         const std::optional<std::string> written = co_await m_store.exportClip(clipArgument(a, "exportClip"));
         co_return written ? Json(*written) : Json();

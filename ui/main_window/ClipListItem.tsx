@@ -14,6 +14,7 @@ export interface ClipRowActions {
   videoPreview: () => void;
   quickExport: (clip: Clip) => void;
   remove: (clip: Clip) => void;
+  cancelExport: () => void;
 }
 
 export interface ClipListItemProps {
@@ -25,6 +26,8 @@ export interface ClipListItemProps {
   exporting: boolean;
   /** Some clip is being quick-exported. */
   anyExporting: boolean;
+  /** The quick export's percent done, while this clip is exported. */
+  exportPercent: number;
   /** Its 1-based line range and its duration text. */
   texts: { range: string; duration: string } | undefined;
   actions: ClipRowActions;
@@ -59,7 +62,7 @@ function ClipMenu({ entries }: { entries: MenuEntry[] }) {
 
 /** One clip: its pictogram, title, line range and duration, renaming in place and its context menu. */
 export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps) {
-  const { clip, index, selected, exporting, anyExporting, texts, actions } = props;
+  const { clip, index, selected, exporting, anyExporting, exportPercent, texts, actions } = props;
   const [editing, setEditing] = useState(false);
   const shown = clip.title || clip.text;
   const entries: MenuEntry[] = [
@@ -69,10 +72,11 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
     { text: 'Quick Export', pictogram: 'share-out', run: () => actions.quickExport(clip), disabled: anyExporting },
     { text: 'Delete', pictogram: 'cross', run: () => actions.remove(clip), danger: true },
   ];
+  // The clip being exported offers only to stop its export.
+  const cancel: MenuEntry[] = [{ text: 'Cancel Export', pictogram: 'prohibit', run: actions.cancelExport, danger: true }];
   return (
     <ContextMenu
-      content={<ClipMenu entries={entries} />}
-      disabled={exporting}
+      content={<ClipMenu entries={exporting ? cancel : entries} />}
       onContextMenu={() => {
         if (!exporting) actions.select(clip);
       }}
@@ -84,9 +88,12 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
           onContextMenu={menu.onContextMenu}
           onClick={(event) => {
             event.stopPropagation();
-            actions.select(clip);
+            // Clicks in the menu, drawn elsewhere in the page, reach here through React's tree: not a row click.
+            if (event.currentTarget.contains(event.target as Node)) actions.select(clip);
           }}
-          onDoubleClick={() => setEditing(true)}
+          onDoubleClick={(event) => {
+            if (event.currentTarget.contains(event.target as Node)) setEditing(true);
+          }}
         >
           {exporting ? (
             <Spinner intent="danger" size={25} className="icon" />
@@ -106,7 +113,7 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
               )}
             </div>
             {exporting ? (
-              <span className="exporting">Exporting...</span>
+              <span className="exporting">Exporting... {exportPercent}%</span>
             ) : (
               <>
                 <span className="duration">{texts?.range}</span>

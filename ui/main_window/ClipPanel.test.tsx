@@ -88,9 +88,9 @@ describe('ClipPanel', () => {
     ]);
   });
 
-  it('while A exports: a right click on B selects it and offers no Quick Export; on A it does nothing', () => {
+  it('while A exports: a right click on B selects it and offers no Quick Export; on A it offers only to cancel', () => {
     const fake = renderPanel({ clips: [clip('a'), clip('b')], exportingClipId: 'a' });
-    expect(rows()[0].textContent).toContain('Exporting...');
+    expect(rows()[0].textContent).toContain('Exporting... 0%');
     act(() => void fireEvent.contextMenu(rows()[1], { clientX: 10, clientY: 10 }));
     expect(fake.calls()).toEqual([{ name: 'onClickClip', args: { clipId: 'b' } }]);
     expect(menuItems()).toEqual([
@@ -103,7 +103,8 @@ describe('ClipPanel', () => {
     cleanup();
     const again = renderPanel({ clips: [clip('a'), clip('b')], exportingClipId: 'a' });
     act(() => void fireEvent.contextMenu(rows()[0], { clientX: 10, clientY: 10 }));
-    expect(menuItems()).toEqual([]);
-    expect(again.calls()).toEqual([]);
+    expect(menuItems()).toEqual([{ text: 'Cancel Export', disabled: false }]);
+    fireEvent.click(screen.getByText('Cancel Export'));
+    expect(again.calls()).toEqual([{ name: 'cancelExportClip', args: {} }]);
   });
 });

@@ -13,6 +13,7 @@ export function ClipPanel() {
   const texts = useViewState(clipTexts);
   const selectedId = useViewState(selectedClipId);
   const exportingId = useViewState(exportingClipId);
+  const exportPercent = useViewState((s) => (s.exportPercent as number | undefined) ?? 0);
 
   const actions = useMemo<ClipRowActions>(
     () => ({
@@ -30,6 +31,7 @@ export function ClipPanel() {
         });
       },
       remove: (clip) => void call('deleteClip', { clipId: clip.id, clearSelection: false }),
+      cancelExport: () => void call('cancelExportClip'),
     }),
     [call],
   );
@@ -53,6 +55,7 @@ export function ClipPanel() {
             selected={clip.id === selectedId}
             exporting={clip.id === exportingId}
             anyExporting={exportingId !== null}
+            exportPercent={exportPercent}
             texts={texts[clip.id]}
             actions={actions}
           />
