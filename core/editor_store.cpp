@@ -94,10 +94,10 @@ void EditorStore::apply(Update update)
     publish(std::move(update).applyTo(m_state));
 }
 
-void EditorStore::publish(const Json& patch)
+void EditorStore::publish(Json patch)
 {
     if (m_sink)
-        m_sink(patch);
+        m_sink(std::move(patch));
 }
 
 bool EditorStore::hasLine(long long index) const

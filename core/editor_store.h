@@ -34,7 +34,7 @@ struct DocumentSettings {
  */
 class EditorStore {
 public:
-    using PatchSink = std::function<void(const Json& patch)>;
+    using PatchSink = std::function<void(Json patch)>;
 
     EditorStore(services::HostServices& host, ViewEffects& effects, DocumentSettings settings = {});
 
@@ -103,7 +103,7 @@ public:
 private:
     void moveFromClick(long long r, bool shift);
     void movePendingLine(long long target);
-    void publish(const Json& patch);
+    void publish(Json patch);
     std::string nextClipId();
     bool hasLine(long long index) const;
 

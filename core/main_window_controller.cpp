@@ -46,7 +46,7 @@ MainWindowController::MainWindowController(services::HostServices& host, Documen
           host, [this]() -> const Json& { return m_store.state().appConfig; },
           [this](Json config) { m_store.apply(Update().set(&EditorState::appConfig, std::move(config))); })
 {
-    m_store.onPatch([this](const Json& patch) { forward(patch); });
+    m_store.onPatch([this](Json patch) { forward(std::move(patch)); });
     addActions();
 }
 
@@ -151,13 +151,12 @@ QCoro::Task<> MainWindowController::requestAutoTranscribe()
     co_await m_host.message(text, "Error", services::MessageKind::Warning);
 }
 
-void MainWindowController::forward(const Json& patch)
+void MainWindowController::forward(Json patch)
 {
-    if (channel()) {
-        Json withTexts = patch;
-        addDerivedState(m_store.state(), withTexts);
-        channel()->publishState(withTexts);
-    }
+    // In place: a patch may hold a whole list of 100,000 lines.
+    addDerivedState(m_store.state(), patch);
+    if (channel())
+        channel()->publishState(patch);
     if (touches(patch, "clips"))
         broadcastClips();
     // Only an open Export window uses the lines; a list of 100,000 is not sent for nothing.

@@ -6,6 +6,7 @@
 #include <openssl/sha.h>
 
 #include "formats/json_text.h"
+#include "formats/naming.h"
 #include "formats/srt_codec.h"
 #include "services/errors.h"
 
@@ -120,10 +121,8 @@ QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::stri
 QCoro::Task<> writeClipSubtitles(services::HostServices& host, std::string clipPath,
     std::vector<formats::SubtitleLine> lines, double start, double end)
 {
-    const auto dot = clipPath.find_last_of('.');
-    const auto slash = clipPath.find_last_of('/');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    const std::string path = (hasExtension ? clipPath.substr(0, dot) : clipPath) + ".srt";
+    const formats::PathParts clip = formats::splitPath(clipPath);
+    const std::string path = clip.path + clip.file + ".srt";
     const std::string text = formats::toSrt(formats::subtitlesWithin(lines, start, end));
     co_await host.writeText(path, text);
 }
