@@ -150,6 +150,9 @@ QCoro::Task<> EditorStore::openProjectFile(std::optional<std::string> path)
         const std::string bytes = co_await m_host.readBytes(*path);
         formats::ProjectDocument document
             = formats::readProjectDocument(formats::decodeProtected(bytes, m_settings.projectPassphrase));
+        // Only a file path may ever reach FFmpeg; an address or an option in its place is refused here.
+        if (!document.inputVideoPath.empty() && !formats::isAbsolutePath(document.inputVideoPath))
+            throw services::AppError("The project's video is not a file path: " + document.inputVideoPath);
         updateWindowTitle(*path);
         apply(Update()
                   .set(&EditorState::projectFilePath, std::optional(*path))

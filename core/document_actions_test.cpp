@@ -151,6 +151,21 @@ TEST_F(DocumentActionsTest, OpenProject_DamagedFile_ShowsTheErrorAndKeepsTheStat
     EXPECT_TRUE(host.titles.empty()) << "the title is unchanged";
 }
 
+TEST_F(DocumentActionsTest, OpenProject_AVideoThatIsNoFilePath_IsRefusedWithItsName)
+{
+    for (const char* video : {"http://evil.example/a.mp4", "concat:/v/a.mp4|/v/b.mp4", "-x", "talk.mp4"}) {
+        const std::string file = std::string("/p/crafted-") + video[0] + ".vnl";
+        host.files[file]
+            = projectFile(std::string(R"({"inputVideoPath":)") + Json(video).dump() + R"(,"srtArray":[],"clips":[]})");
+        host.dialogAnswers.push_back(file);
+        runTask(store.openProject());
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back().text, std::string("Error: The project's video is not a file path: ") + video);
+        EXPECT_EQ(store.state().mode, EditorMode::EMPTY);
+    }
+    EXPECT_TRUE(host.runs.empty());
+}
+
 TEST_F(DocumentActionsTest, SaveProject_AsksForAPathOnceThenWritesThere)
 {
     withClip();
@@ -275,8 +290,8 @@ TEST_F(DocumentActionsTest, ExportClip_CutsIntoTheVantoloFolder)
     EXPECT_EQ(exportingDuringCut, std::vector<std::optional<std::string>>{clip->id});
     EXPECT_EQ(store.state().exportingClipId, std::nullopt);
     EXPECT_EQ(host.runs.back().args,
-        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "/v/talk.mp4", "-c:a", "copy", "-progress", "pipe:1",
-            "-nostats", "-y", "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
+        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "file:/v/talk.mp4", "-c:a", "copy", "-progress",
+            "pipe:1", "-nostats", "-y", "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
 }
 
 TEST_F(DocumentActionsTest, ExportClip_DeclinedReplaceOrFailedCut_ReturnsNothing)
@@ -305,7 +320,7 @@ TEST_F(DocumentActionsTest, ExportClip_CutsTheVideoItsNameNamesEvenIfAnotherIsCh
     host.whileAsking = [&] { store.apply(Update().set(&EditorState::inputVideoPath, std::string("/v/other.mp4"))); };
     EXPECT_EQ(runTask(store.exportClip(clip)), "/home/u/Videos/Vantelo/talk_1_2.mp4");
     ASSERT_EQ(host.runs.size(), 1u);
-    EXPECT_EQ(host.runs[0].args[5], "/v/talk.mp4");
+    EXPECT_EQ(host.runs[0].args[5], "file:/v/talk.mp4");
 }
 
 TEST_F(DocumentActionsTest, ExportClip_WritesTheClipsSubtitlesBesideItWhenConfigured)

@@ -165,16 +165,21 @@ protected:
 
 } // namespace
 
+/** The cache name a tool's partial output gets once it has finished. */
+std::string finishedName(std::string partial)
+{
+    return partial.replace(partial.rfind(".part."), 6, ".");
+}
+
 TEST_F(MediaActionsTest, PreviewLine_MakesTheAudioOnceThenPlaysItAtOnce)
 {
     EXPECT_EQ(call("previewLine", {{"index", 3}}), true);
     ASSERT_EQ(host.runs.size(), 1u);
     EXPECT_EQ(effects(), (std::vector<std::string>{"lineBusytrue", "lineBusyfalse"}));
-    const std::string made = host.runs[0].args.back();
-    EXPECT_TRUE(made.ends_with("_3.mp3")) << made;
-    EXPECT_EQ(controller.state()["inputAudioSrc"], host.toMediaUrl(made));
+    const std::string written = host.runs[0].args.back();
+    EXPECT_TRUE(written.ends_with("_3.part.mp3")) << written;
+    EXPECT_EQ(controller.state()["inputAudioSrc"], host.toMediaUrl(finishedName(written)));
 
-    host.files[made] = "mp3";
     channel.sent.clear();
     EXPECT_EQ(call("previewLine", {{"index", 3}}), true);
     EXPECT_EQ(host.runs.size(), 1u) << "a cached line plays without a tool run";
@@ -195,9 +200,9 @@ TEST_F(MediaActionsTest, ClipPreviews_AnswerTheMediaAddressOfTheCachedAudioOrVid
     const Json audio = call("prepareClipPreview");
     const Json video = call("prepareClipVideoPreview");
     ASSERT_EQ(host.runs.size(), 2u);
-    EXPECT_EQ(audio, host.toMediaUrl(host.runs[0].args.back()));
-    EXPECT_TRUE(host.runs[0].args.back().ends_with("_clip_1700000000000.mp3"));
-    EXPECT_TRUE(host.runs[1].args.back().ends_with("_clip_1700000000000.mp4"));
+    EXPECT_EQ(audio, host.toMediaUrl(finishedName(host.runs[0].args.back())));
+    EXPECT_TRUE(host.runs[0].args.back().ends_with("_clip_1700000000000.part.mp3"));
+    EXPECT_TRUE(host.runs[1].args.back().ends_with("_clip_1700000000000.part.mp4"));
     EXPECT_EQ(host.runs[1].name, "../bin/./ffmpeg");
     EXPECT_EQ(effects(), (std::vector<std::string>{"previewPreparing", "previewPreparing"}));
 }

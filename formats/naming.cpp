@@ -1,6 +1,7 @@
 #include "formats/naming.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "formats/json_text.h"
@@ -62,6 +63,17 @@ PathParts splitPath(std::string_view path)
         return {"", std::string(name), std::string(path.substr(0, nameBegin))};
     return {
         std::string(name.substr(0, dot)), std::string(name.substr(dot + 1)), std::string(path.substr(0, nameBegin))};
+}
+
+bool isAbsolutePath(std::string_view path)
+{
+#ifdef _WIN32
+    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'
+        && (path[2] == '\\' || path[2] == '/');
+    return drive || path.starts_with("\\\\") || path.starts_with("//");
+#else
+    return path.starts_with('/');
+#endif
 }
 
 std::string clipFileName(std::string_view videoFile, std::string_view videoExtension, const Clip& clip)

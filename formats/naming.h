@@ -19,6 +19,9 @@ struct PathParts {
 /** Both "/" and "\" separate; a name without a dot is all extension: "clip" → {"", "clip", ""}. */
 PathParts splitPath(std::string_view path);
 
+/** Whether `path` is absolute on this system: "/…" on POSIX; "X:\…", "X:/…" or "\\…" on Windows. */
+bool isAbsolutePath(std::string_view path);
+
 /** The clip's output file: its sanitised title, or the video's base name with the line numbers. */
 std::string clipFileName(std::string_view videoFile, std::string_view videoExtension, const Clip& clip);
 

@@ -9,6 +9,7 @@
 #include "formats/naming.h"
 #include "formats/srt_codec.h"
 #include "services/errors.h"
+#include "services/partial_files.h"
 
 namespace vantelo::media {
 namespace {
@@ -33,21 +34,50 @@ std::string sha256Hex(const std::string& text)
     return hex;
 }
 
-/** Runs a tool that writes `output`; a failed run removes what it left, so the cache never holds it. */
+/**
+ * Runs a tool whose last argument is the file it writes, `output`. It writes under the partial
+ * name, renamed only after a clean exit, so that a crash or kill never leaves a file the cache
+ * would serve as done; a failed run removes what it left.
+ */
 QCoro::Task<> runWritingTool(
     services::HostServices& host, std::string tool, std::vector<std::string> args, std::string output)
 {
+    const std::string partial = services::partialPathOf(output);
+    args.push_back(partial);
     co_await host.createFolder(host.cacheFolder(), BaseFolder::None, true);
     const services::RunResult result = co_await host.runCommand(tool, args, true);
-    if (result.code == 0)
+    if (result.code == 0) {
+        co_await host.renameFile(partial, output);
         co_return;
+    }
     try {
-        if (co_await host.exists(output))
-            co_await host.deleteFile(output);
+        if (co_await host.exists(partial))
+            co_await host.deleteFile(partial);
     } catch (const services::HostError&) {
         // The tool's own failure is the one to report.
     }
     throw services::AppError(joinedLines(result.stderrLines));
+}
+
+/**
+ * The video as FFmpeg's input: only an absolute path to a regular file, and spelled with the
+ * "file:" protocol so that no name can be read as another protocol or as an option.
+ */
+QCoro::Task<std::string> videoInput(services::HostServices& host, std::string video)
+{
+    if (!formats::isAbsolutePath(video))
+        throw services::AppError("The video path is not an absolute file path: " + video);
+    if (!co_await host.isRegularFile(video))
+        throw services::AppError("The video file cannot be found: " + video);
+    co_return "file:" + video;
+}
+
+/** Clip ids name cache files, so only the id format (decimal digits) may reach a file name. */
+const std::string& checkedClipId(const formats::Clip& clip)
+{
+    if (clip.id.empty() || clip.id.find_first_not_of("0123456789") != std::string::npos)
+        throw services::AppError("Invalid clip id: " + clip.id);
+    return clip.id;
 }
 
 /** "-ss", start, "-to", end, "-i", video: seeking before the input keeps late stretches fast. */
@@ -56,13 +86,11 @@ std::vector<std::string> seekedInput(const std::string& start, const std::string
     return {"-ss", start, "-to", end, "-i", video};
 }
 
-std::vector<std::string> previewArguments(
-    const std::string& video, const std::string& output, const std::string& start, const std::string& end)
+std::vector<std::string> previewArguments(const std::string& video, const std::string& start, const std::string& end)
 {
     auto args = seekedInput(start, end, video);
     for (const char* fixed : {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"})
         args.emplace_back(fixed);
-    args.push_back(output);
     return args;
 }
 
@@ -87,30 +115,32 @@ std::string joinedLines(const std::vector<std::string>& lines)
 
 QCoro::Task<> extractAudio(services::HostServices& host, std::string video, std::string output)
 {
-    std::vector<std::string> args{
-        "-i", video, "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", output};
+    const std::string input = co_await videoInput(host, video);
+    std::vector<std::string> args{"-i", input, "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k"};
     co_await runWritingTool(host, kExtractTool, std::move(args), output);
 }
 
 QCoro::Task<> renderLineAudio(
     services::HostServices& host, std::string video, std::string output, formats::SubtitleLine line)
 {
-    auto args
-        = previewArguments(video, output, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
+    const std::string input = co_await videoInput(host, video);
+    auto args = previewArguments(input, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
     co_await runWritingTool(host, kPreviewTool, std::move(args), output);
 }
 
 QCoro::Task<> renderClipAudio(
     services::HostServices& host, std::string video, std::string output, std::string start, std::string end)
 {
-    auto args = previewArguments(video, output, start, end);
+    const std::string input = co_await videoInput(host, video);
+    auto args = previewArguments(input, start, end);
     co_await runWritingTool(host, kPreviewTool, std::move(args), output);
 }
 
 QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
     std::string output, services::RunWatch watch)
 {
-    auto args = seekedInput(formats::numberText(start), formats::numberText(end), video);
+    const std::string input = co_await videoInput(host, video);
+    auto args = seekedInput(formats::numberText(start), formats::numberText(end), input);
     // Machine-readable progress on standard output, for the caller's percent.
     for (const char* fixed : {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"})
         args.emplace_back(fixed);
@@ -171,7 +201,7 @@ QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string vid
 QCoro::Task<std::string> clipAudio(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
-    const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp3";
+    const std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp3";
     if (co_await mustMake(host, path, std::move(beforeMaking)))
         co_await renderClipAudio(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
     co_return path;
@@ -180,18 +210,18 @@ QCoro::Task<std::string> clipAudio(
 QCoro::Task<> renderClipVideo(
     services::HostServices& host, std::string video, std::string output, std::string start, std::string end)
 {
-    auto args = seekedInput(start, end, video);
+    const std::string input = co_await videoInput(host, video);
+    auto args = seekedInput(start, end, input);
     for (const char* fixed : {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-c:a",
              "aac", "-b:a", "96k", "-movflags", "+faststart", "-y"})
         args.emplace_back(fixed);
-    args.push_back(output);
     co_await runWritingTool(host, kProxyTool, std::move(args), output);
 }
 
 QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
-    const std::string path = cacheFilePath(host, video) + "_clip_" + clip.id + ".mp4";
+    const std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp4";
     if (co_await mustMake(host, path, std::move(beforeMaking)))
         co_await renderClipVideo(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
     co_return path;

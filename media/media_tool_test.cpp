@@ -52,21 +52,70 @@ TEST(MediaTool, Invocations_PassTheirArgumentListsUnderTheirToolNames)
     using Args = std::vector<std::string>;
     EXPECT_EQ(host.runs[0].name, "../bin//ffmpeg");
     EXPECT_EQ(host.runs[0].args,
-        (Args{"-i", "/v/a.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"}));
+        (Args{"-i", "file:/v/a.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k",
+            "/c/k.part.mp3"}));
     EXPECT_EQ(host.runs[1].name, ".././bin/ffmpeg");
     EXPECT_EQ(host.runs[1].args,
-        (Args{"-ss", "83.456", "-to", "90", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
-            "/c/k_0.mp3"}));
+        (Args{"-ss", "83.456", "-to", "90", "-i", "file:/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
+            "/c/k_0.part.mp3"}));
     EXPECT_EQ(host.runs[2].args,
-        (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
-            "/c/k_clip_1.mp3"}));
+        (Args{"-ss", "5", "-to", "12.5", "-i", "file:/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
+            "/c/k_clip_1.part.mp3"}));
     EXPECT_EQ(host.runs[3].name, "../bin/ffmpeg");
     EXPECT_EQ(host.runs[3].args,
-        (Args{"-ss", "5", "-to", "12.5", "-i", "/v/a.mp4", "-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y",
+        (Args{"-ss", "5", "-to", "12.5", "-i", "file:/v/a.mp4", "-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y",
             "/out/a_1_2.mp4"}));
     for (const auto& run : host.runs)
         EXPECT_TRUE(run.localTool);
     EXPECT_TRUE(host.folders.contains(host.cache)) << "the cache folder is made before the tool writes into it";
+    EXPECT_TRUE(host.files.contains("/c/k_clip_1.mp3")) << "a finished file takes its own name";
+    EXPECT_FALSE(host.files.contains("/c/k_clip_1.part.mp3"));
+}
+
+TEST(MediaTool, AnInterruptedRun_LeavesNoFileTheCacheWouldServe)
+{
+    FakeHostServices host;
+    // A run killed part way: FFmpeg wrote some bytes, then ended by a signal.
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "half an mp3";
+        return services::RunResult{std::nullopt, 9, {}, {}};
+    };
+    const formats::SubtitleLine line{"1", "", 1, "", 2.5, "hi"};
+    EXPECT_THROW(runTask(media::lineAudio(host, "/v/a.mp4", 0, line)), services::AppError);
+    EXPECT_TRUE(host.files.empty()) << "nothing is left under the finished name nor the partial one";
+    host.onRun = [](const FakeHostServices::Run&) { return services::RunResult{0, std::nullopt, {}, {}}; };
+    runTask(media::lineAudio(host, "/v/a.mp4", 0, line));
+    EXPECT_EQ(host.runs.size(), 2u) << "the next preview makes the file again";
+}
+
+TEST(MediaTool, OnlyFilesReachTheToolAndOnlyIdsNameCacheFiles)
+{
+    FakeHostServices host;
+    host.missingFiles.insert("/v/gone.mp4");
+    const formats::Clip crafted{"../../x", "", 0, 1, 1, 2.5, 1500, std::nullopt};
+    const formats::Clip fine{"1700000000000", "", 0, 1, 1, 2.5, 1500, std::nullopt};
+    struct Case {
+        std::string video;
+        formats::Clip clip;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"http://evil.example/a.mp4", fine, "The video path is not an absolute file path: http://evil.example/a.mp4"},
+        {"concat:/v/a.mp4|/etc/passwd", fine,
+            "The video path is not an absolute file path: concat:/v/a.mp4|/etc/passwd"},
+        {"-x", fine, "The video path is not an absolute file path: -x"},
+        {"/v/gone.mp4", fine, "The video file cannot be found: /v/gone.mp4"},
+        {"/v/a.mp4", crafted, "Invalid clip id: ../../x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            runTask(media::clipAudio(host, c.video, c.clip));
+            ADD_FAILURE() << c.video << " reached the tool";
+        } catch (const services::AppError& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+    }
+    EXPECT_TRUE(host.runs.empty());
 }
 
 TEST(MediaTool, CachedAudio_IsMadeOnceAndTheToolIsNotStartedForAHit)

@@ -29,6 +29,10 @@ public:
     virtual QCoro::Task<> writeText(std::string path, std::string text, BaseFolder base = BaseFolder::None) = 0;
     virtual QCoro::Task<> createFolder(std::string path, BaseFolder base, bool recursive) = 0;
     virtual QCoro::Task<> deleteFile(std::string path, BaseFolder base = BaseFolder::None) = 0;
+    /** Renames a file within one folder, replacing what `to` named. */
+    virtual QCoro::Task<> renameFile(std::string from, std::string to) = 0;
+    /** Whether `path` names a regular file (links followed); unscoped, it reveals nothing more. */
+    virtual QCoro::Task<bool> isRegularFile(std::string path) = 0;
     /** A path outside the scope is an error, not false. */
     virtual QCoro::Task<bool> exists(std::string path, BaseFolder base = BaseFolder::None) = 0;
 

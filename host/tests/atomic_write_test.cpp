@@ -1,13 +1,19 @@
 #include "files/atomic_write.h"
+#include "files/open_regular.h"
+#include "files/unfinished_files.h"
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+using vantelo::host::files::NewFileAccess;
+using vantelo::host::files::openRegularFileNoFollow;
 using vantelo::host::files::writeFileAtomically;
 namespace fs = std::filesystem;
 
@@ -18,6 +24,16 @@ std::string contentOf(const fs::path& path)
     std::ostringstream bytes;
     bytes << std::ifstream(path, std::ios::binary).rdbuf();
     return bytes.str();
+}
+
+fs::perms permissionsOf(const fs::path& path)
+{
+    return fs::status(path).permissions();
+}
+
+std::size_t entriesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 class AtomicWriteTest : public ::testing::Test {
@@ -63,4 +79,73 @@ TEST_F(AtomicWriteTest, MissingFolder_IsAnError)
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
     }
+}
+
+TEST_F(AtomicWriteTest, SymbolicLink_ReplacesTheLinkedFileAndStaysALink)
+{
+    fs::create_directory(folder / "real");
+    std::ofstream(folder / "real/project.vnl") << "old";
+    fs::create_symlink("real/project.vnl", target);
+    writeFileAtomically(target.string(), "new");
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(contentOf(folder / "real/project.vnl"), "new");
+    EXPECT_EQ(entriesIn(folder / "real"), 1u);
+}
+
+TEST_F(AtomicWriteTest, Replacement_KeepsTheOldFilesPermissions)
+{
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeFileAtomically(target.string(), "new");
+    EXPECT_EQ(permissionsOf(target), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(AtomicWriteTest, NewFile_FollowsTheAccessAsked)
+{
+    const mode_t previous = ::umask(022);
+    writeFileAtomically((folder / "shared").string(), "x", NewFileAccess::Shared);
+    writeFileAtomically((folder / "own").string(), "x", NewFileAccess::OwnerOnly);
+    ::umask(previous);
+    EXPECT_EQ(permissionsOf(folder / "shared"),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(permissionsOf(folder / "own"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(AtomicWriteTest, TemporariesOfAKilledWrite_AreRemovedByTheNextWrite)
+{
+    std::ofstream(target) << "old";
+    for (const char* leftover : {".project.vnl.tmp-1", ".project.vnl.tmp-4242"})
+        std::ofstream(folder / leftover) << "partial";
+    // Files that only look alike are someone else's.
+    for (const char* other : {".project.vnl.tmp-draft", ".other.vnl.tmp-1"})
+        std::ofstream(folder / other) << "keep";
+    writeFileAtomically(target.string(), "new");
+    EXPECT_FALSE(fs::exists(folder / ".project.vnl.tmp-1"));
+    EXPECT_FALSE(fs::exists(folder / ".project.vnl.tmp-4242"));
+    EXPECT_TRUE(fs::exists(folder / ".project.vnl.tmp-draft"));
+    EXPECT_TRUE(fs::exists(folder / ".other.vnl.tmp-1"));
+}
+
+TEST_F(AtomicWriteTest, OpenNoFollow_AdmitsOnlyARegularFileItself)
+{
+    std::ofstream(target) << "x";
+    fs::create_symlink(target, folder / "link");
+    fs::create_directory(folder / "sub");
+    ::mkfifo((folder / "fifo").c_str(), 0600);
+    const int file = openRegularFileNoFollow(target.string());
+    EXPECT_GE(file, 0);
+    ::close(file);
+    for (const char* refused : {"link", "sub", "fifo", "missing"})
+        EXPECT_EQ(openRegularFileNoFollow((folder / refused).string()), -1) << refused;
+}
+
+TEST_F(AtomicWriteTest, UnfinishedFiles_AreRemovedAndFinishedOnesKept)
+{
+    for (const char* name : {"abc_3.part.mp3", "abc_clip_x.part.mp4", "abc.mp3", "abc_3.mp3", "notes.partial.txt"})
+        std::ofstream(folder / name) << "x";
+    fs::create_directory(folder / "webview.part.d");
+    EXPECT_EQ(vantelo::host::files::removeUnfinishedFiles(folder.string()), 2);
+    EXPECT_EQ(entriesIn(folder), 4u);
+    EXPECT_FALSE(fs::exists(folder / "abc_3.part.mp3"));
+    EXPECT_TRUE(fs::exists(folder / "abc_3.mp3"));
 }

@@ -15,8 +15,8 @@ std::string refusal(const std::string& name, const std::vector<std::string>& arg
     return vantelo::testing::errorTextOf([&] { kScope.resolve(name, args, localTool); });
 }
 
-const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "/v/in.mp4", "-c:a", "copy", "-progress", "pipe:1",
-    "-nostats", "-y", "/v/out.mp4"};
+const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "file:/v/in.mp4", "-c:a", "copy", "-progress",
+    "pipe:1", "-nostats", "-y", "/v/out.mp4"};
 const std::vector<std::string> kCurl{"-q", "http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
     "Content-Type: multipart/form-data", "-F", "file=@/c/key.mp3", "-F", "model=\"whisper-1\"", "-F",
     "response_format=\"srt\"", "-F", "language=\"en\"", "-F", "prompt=\"Ensure sentences have clear punctuation.\""};
@@ -32,8 +32,8 @@ TEST(CommandScope, MediaTool_ResolvesInTheExecutablesFolderWithItsPattern)
     EXPECT_EQ(kScope.resolve("../bin/ffmpeg.exe", kCut, true).arguments, kCut);
 
     // Fixed positions carry the table's text whatever the caller passed.
-    std::vector<std::string> extraction{
-        "-i", "/v/in.mp4", "-y", "-loglevel", "16", "-vn", "anything", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
+    std::vector<std::string> extraction{"-i", "file:/v/in.mp4", "-y", "-loglevel", "16", "-vn", "anything",
+        "libmp3lame", "-b:a", "64k", "/c/k.part.mp3"};
     EXPECT_EQ(kScope.resolve("../bin//ffmpeg", extraction, true).arguments[6], "-acodec");
 
     // A fixed position may hold anything, even nothing; extra arguments are dropped.
@@ -49,6 +49,12 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     std::vector<std::string> nine(kCut.begin(), kCut.begin() + 9);
     std::vector<std::string> emptyInput = kCut;
     emptyInput[1] = "";
+    std::vector<std::string> protocolInput = kCut;
+    protocolInput[5] = "concat:/v/a.mp4|/etc/passwd";
+    std::vector<std::string> optionInput = kCut;
+    optionInput[5] = "-x";
+    const std::vector<std::string> finishedCacheName{
+        "-i", "file:/v/in.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
     std::vector<std::string> curlEmptyKey = kCurl;
     curlEmptyKey[3] = "";
     struct Case {
@@ -62,6 +68,12 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
             "Scoped command argument at position 12 must match regex validation .+ but it was not found"},
         {"../bin/ffmpeg", emptyInput, true,
             "Scoped command argument at position 1 was found, but failed regex validation .+"},
+        {"../bin/ffmpeg", protocolInput, true,
+            "Scoped command argument at position 5 was found, but failed regex validation ^file:."},
+        {"../bin/ffmpeg", optionInput, true,
+            "Scoped command argument at position 5 was found, but failed regex validation ^file:."},
+        {"../bin//ffmpeg", finishedCacheName, true,
+            "Scoped command argument at position 10 was found, but failed regex validation \\.part\\.mp3$"},
         {"ffmpeg", kCut, true, "local tool not configured: ffmpeg"},
         {"curl_transcription", kCurl, true, "local tool not configured: curl_transcription"},
         {"curl_transcription", curlEmptyKey, false,

@@ -1,5 +1,6 @@
 // The media tool for real: FFmpeg started through the host's command table on media made here.
 #include <filesystem>
+#include <fstream>
 
 #include <QProcess>
 #include <QWebEngineProfile>
@@ -9,6 +10,7 @@
 #include "media/media_tool.h"
 #include "media/transcription.h"
 #include "services/errors.h"
+#include "services/partial_files.h"
 #include "shell/host_scopes.h"
 #include "shell/qt_host_services.h"
 #include "shell/window_manager.h"
@@ -118,12 +120,16 @@ TEST_F(MediaIntegrationTest, Previews_AreCachedMp3FilesOfTheirStretch)
 
 TEST_F(MediaIntegrationTest, FailingRun_LeavesNoCacheFile)
 {
-    const std::string output = media::cacheFilePath(services, video) + "_clip_broken.mp3";
+    // A text file under a video's name reaches FFmpeg, which refuses it.
+    const std::string damaged = paths.videos.toStdString() + "damaged.mp4";
+    std::ofstream(damaged) << "not a video";
+    const std::string output = media::cacheFilePath(services, damaged) + "_clip_1.mp3";
     try {
-        runTask(media::renderClipAudio(services, video + ".missing", output, "0", "1"));
-        FAIL() << "a run on a missing video succeeded";
+        runTask(media::renderClipAudio(services, damaged, output, "0", "1"));
+        FAIL() << "a run on a damaged video succeeded";
     } catch (const services::AppError& error) {
-        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("Invalid data found"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(fs::exists(output));
+    EXPECT_FALSE(fs::exists(services::partialPathOf(output)));
 }

@@ -44,6 +44,29 @@ TEST(MatchesPattern, GlobRules_MatchWholePaths)
         EXPECT_EQ(matchesPattern(c.pattern, c.path), c.matches) << c.pattern << " vs " << c.path;
 }
 
+TEST(MatchesPattern, SeparatorsAndCase_FollowTheSystemsSpelling)
+{
+    struct Case {
+        const char* pattern;
+        const char* path;
+        PathFlavour flavour;
+        bool matches;
+    };
+    const std::vector<Case> cases{
+        // On POSIX a backslash is part of the name: this is a file directly in Videos.
+        {"/h/Videos/Vantelo/*", "/h/Videos/Vantelo\\x", PathFlavour::Posix, false},
+        {"/h/Videos/*", "/h/Videos/Vantelo\\x", PathFlavour::Posix, true},
+        {"C:\\Videos\\Vantelo\\*", "C:\\Videos\\Vantelo\\x", PathFlavour::Windows, true},
+        {"C:/Videos/Vantelo/*", "C:\\Videos\\Vantelo\\x", PathFlavour::Windows, true},
+        // Windows names ignore case, so a forbidden file stays forbidden in any spelling.
+        {"C:/data/.persisted-scope", "C:/DATA/.PERSISTED-SCOPE", PathFlavour::Windows, true},
+        {"C:/data/[a-c]x", "C:/data/Bx", PathFlavour::Windows, true},
+        {"/data/.persisted-scope", "/data/.PERSISTED-SCOPE", PathFlavour::Posix, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(matchesPattern(c.pattern, c.path, c.flavour), c.matches) << c.pattern << " vs " << c.path;
+}
+
 TEST(EscapeGlob, Literals_RoundTrip)
 {
     EXPECT_EQ(escapeGlob("/a[b]?c*"), "/a[[]b[]][?]c[*]");

@@ -110,6 +110,21 @@ public:
         files.erase(resolve(path, base));
         co_return;
     }
+    QCoro::Task<> renameFile(std::string from, std::string to) override
+    {
+        const auto found = files.find(from);
+        if (found == files.end())
+            throw services::HostError("failed to rename " + from + ": No such file or directory");
+        files[to] = std::move(found->second);
+        files.erase(from);
+        co_return;
+    }
+    /** Any path is a regular file unless a test names it missing here or made it a folder. */
+    std::set<std::string> missingFiles;
+    QCoro::Task<bool> isRegularFile(std::string path) override
+    {
+        co_return !missingFiles.contains(path) && !folders.contains(path);
+    }
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override
     {
         const std::string target = resolve(path, base);
@@ -153,6 +168,9 @@ public:
     {
         runs.push_back({std::move(name), std::move(args), localTool, std::move(input)});
         services::RunResult result = onRun(runs.back());
+        // A tool that succeeds has written its output, the last argument, as FFmpeg does.
+        if (localTool && result.code == 0 && !runs.back().args.empty() && !files.contains(runs.back().args.back()))
+            files[runs.back().args.back()] = "output";
         // Output lines reach a watcher as they would while the command runs.
         if (watch.onOutputLine)
             for (const auto& line : result.stdoutLines)

@@ -3,11 +3,25 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "files/utf8_path.h"
+
 namespace vantelo::host::files {
+namespace {
+
+std::FILE* openForReading(const std::string& path)
+{
+#ifdef _WIN32
+    return ::_wfopen(pathFromUtf8(path).c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rbe");
+#endif
+}
+
+} // namespace
 
 std::optional<std::string> readWholeFile(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openForReading(path);
     if (!file)
         return std::nullopt;
     std::string bytes;

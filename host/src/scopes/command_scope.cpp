@@ -8,6 +8,11 @@ namespace {
 
 constexpr const char* kAnything = ".+";
 constexpr const char* kNonSpace = "\\S+";
+// Media inputs come only through the file protocol, never as another protocol or an option.
+constexpr const char* kFileInput = "^file:.";
+// Cache files are written under their partial name and renamed once finished.
+constexpr const char* kPartialMp3 = "\\.part\\.mp3$";
+constexpr const char* kPartialMp4 = "\\.part\\.mp4$";
 constexpr const char* kOpenerRule = "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
 
 std::vector<ArgumentRule> rules(std::initializer_list<ArgumentRule> list)
@@ -53,21 +58,21 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
     // Cuts and previews seek before the input, so their cost does not grow with the position.
     return CommandScope({
         {"../bin/ffmpeg", true, "",
-            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-c:a"), fixed("copy"), fixed("-progress"), fixed("pipe:1"), fixed("-nostats"), fixed("-y"),
                 freeArg(kAnything)})},
         {"../bin//ffmpeg", true, "",
-            rules({fixed("-i"), freeArg(kAnything), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
-                fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kAnything)})},
+            rules({fixed("-i"), freeArg(kFileInput), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
+                fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kPartialMp3)})},
         {".././bin/ffmpeg", true, "",
-            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-vn"), fixed("-acodec"), fixed("libmp3lame"), fixed("-q:a"), fixed("4"), fixed("-y"),
-                freeArg(kAnything)})},
+                freeArg(kPartialMp3)})},
         {"../bin/./ffmpeg", true, "",
-            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kAnything),
+            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-vf"), fixed("scale=-2:360"), fixed("-c:v"), fixed("libx264"), fixed("-preset"),
                 fixed("veryfast"), fixed("-crf"), fixed("28"), fixed("-c:a"), fixed("aac"), fixed("-b:a"), fixed("96k"),
-                fixed("-movflags"), fixed("+faststart"), fixed("-y"), freeArg(kAnything)})},
+                fixed("-movflags"), fixed("+faststart"), fixed("-y"), freeArg(kPartialMp4)})},
         {"curl_transcription", false, "curl",
             rules({fixed("-q"), ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace),
                 fixed("-H"), fixed("Content-Type: multipart/form-data"), fixed("-F"), freeArg(kNonSpace), fixed("-F"),

@@ -30,7 +30,7 @@ std::pair<std::string, Form> plainPath(const std::string& pattern)
         {std::pair{std::string_view("**"), Form::Tree}, {std::string_view("*"), Form::Entries}}) {
         if (path.ends_with(suffix)) {
             path.resize(path.size() - suffix.size());
-            while (path.size() > 1 && (path.back() == '/' || path.back() == '\\'))
+            while (path.size() > 1 && isSeparator(path.back()))
                 path.pop_back();
             return {path, form};
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/utf8_path.h"
 #include "scopes/path_pattern.h"
 
 namespace vantelo::host::scopes {
@@ -26,14 +27,15 @@ std::string canonicalPath(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path absolute = fs::absolute(fs::path(path), error);
+    const fs::path given = files::pathFromUtf8(path);
+    fs::path absolute = fs::absolute(given, error);
     if (error)
-        absolute = fs::path(path);
+        absolute = given;
     fs::path canonical = fs::weakly_canonical(absolute, error);
     if (error)
         canonical = absolute.lexically_normal();
-    std::string text = canonical.string();
-    while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
+    std::string text = files::utf8Of(canonical);
+    while (text.size() > 1 && isSeparator(text.back()))
         text.pop_back();
     return text;
 }
@@ -81,8 +83,15 @@ void PathScope::forbidDirectory(const std::string& path, bool recursive)
 
 bool PathScope::admits(const std::string& path) const
 {
-    const std::string canonical = canonicalPath(path);
-    return anyMatches(m_allowed, canonical) && !anyMatches(m_forbidden, canonical);
+    return admitted(path).has_value();
+}
+
+std::optional<std::string> PathScope::admitted(const std::string& path) const
+{
+    std::string canonical = canonicalPath(path);
+    if (!anyMatches(m_allowed, canonical) || anyMatches(m_forbidden, canonical))
+        return std::nullopt;
+    return canonical;
 }
 
 } // namespace vantelo::host::scopes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     void forbidDirectory(const std::string& path, bool recursive);
 
     bool admits(const std::string& path) const;
+    /** The canonical form of `path` when admitted: the path to operate on, so that what was checked is used. */
+    std::optional<std::string> admitted(const std::string& path) const;
 
     const std::vector<std::string>& allowedPatterns() const { return m_allowed; }
     const std::vector<std::string>& forbiddenPatterns() const { return m_forbidden; }

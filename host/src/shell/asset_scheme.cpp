@@ -6,6 +6,7 @@
 #include <QWebEngineUrlRequestJob>
 
 #include "content/content_server.h"
+#include "files/open_regular.h"
 #include "scopes/path_scope.h"
 #include "shell/content_scheme.h"
 
@@ -29,12 +30,15 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     if (encoded.startsWith(QLatin1Char('/')))
         encoded.remove(0, 1);
     const std::string path = content::percentDecode(encoded.toStdString());
-    if (!m_media.admits(path)) {
+    const auto admitted = m_media.admitted(path);
+    if (!admitted) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto* file = new QFile(QString::fromStdString(scopes::canonicalPath(path)), job);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // The path served is the one checked; a link put in its place since then is refused.
+    const int descriptor = files::openRegularFileNoFollow(*admitted);
+    auto* file = new QFile(QString::fromStdString(*admitted), job);
+    if (descriptor < 0 || !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "files/atomic_write.h"
 #include "files/read_file.h"
+#include "files/utf8_path.h"
 #include "scopes/grant_record.h"
 #include "scopes/path_pattern.h"
 
@@ -34,7 +35,7 @@ void HostScopes::grant(const std::string& path)
 {
     // The non-throwing form: a path the system cannot look at (too long, say) is granted as a file.
     std::error_code error;
-    const bool folder = std::filesystem::is_directory(path, error);
+    const bool folder = std::filesystem::is_directory(files::pathFromUtf8(path), error);
     for (auto* scope : {&files, &media}) {
         if (folder)
             scope->allowDirectory(path, false);
@@ -46,11 +47,11 @@ void HostScopes::grant(const std::string& path)
 GrantKeeper::GrantKeeper(scopes::PathScope& files, const std::string& appDataFolder)
     : m_files(files)
     , m_folder(appDataFolder)
-    , m_file((std::filesystem::path(appDataFolder) / ".persisted-scope").string())
+    , m_file(files::utf8Of(files::pathFromUtf8(appDataFolder) / ".persisted-scope"))
 {
     m_files.forbidFile(m_file);
     std::error_code error;
-    if (std::filesystem::exists(m_file, error)) {
+    if (std::filesystem::exists(files::pathFromUtf8(m_file), error)) {
         scopes::restoreGrants(m_files, scopes::decodeGrantRecord(files::readWholeFile(m_file).value_or("")));
         save();
     }
@@ -61,8 +62,9 @@ void GrantKeeper::save() const
 {
     // A failed save is ignored: the grants of the running program are unaffected.
     try {
-        std::filesystem::create_directories(m_folder);
-        files::writeFileAtomically(m_file, scopes::encodeGrantRecord(scopes::recordOf(m_files)));
+        std::filesystem::create_directories(files::pathFromUtf8(m_folder));
+        files::writeFileAtomically(
+            m_file, scopes::encodeGrantRecord(scopes::recordOf(m_files)), files::NewFileAccess::OwnerOnly);
     } catch (const std::exception&) {
     }
 }

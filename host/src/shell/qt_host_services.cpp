@@ -20,6 +20,7 @@
 
 #include "files/atomic_write.h"
 #include "files/read_file.h"
+#include "files/utf8_path.h"
 #include "formats/unicode_text.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
@@ -122,7 +123,7 @@ QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPa
     : m_windows(windows)
     , m_scopes(scopes)
     , m_paths(std::move(paths))
-    , m_storageFile((fs::path(m_paths.appData.toStdString()) / "storage.json").string())
+    , m_storageFile(files::utf8Of(files::pathFromUtf8(m_paths.appData.toStdString()) / "storage.json"))
 {
     // The shared key-value store outlives the run; a file that cannot be read counts as empty.
     const auto stored = nlohmann::json::parse(files::readWholeFile(m_storageFile).value_or(""), nullptr, false);
@@ -135,11 +136,12 @@ QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPa
 std::string QtHostServices::scopedPath(const std::string& path, services::BaseFolder base) const
 {
     std::string resolved = path;
-    if (!fs::path(path).is_absolute() && base != services::BaseFolder::None)
+    if (!files::pathFromUtf8(path).is_absolute() && base != services::BaseFolder::None)
         resolved = (base == services::BaseFolder::AppConfig ? m_paths.config : m_paths.videos).toStdString() + path;
-    if (!m_scopes.files.admits(resolved))
+    auto admitted = m_scopes.files.admitted(resolved);
+    if (!admitted)
         throw HostError("path not allowed on the configured scope: " + resolved);
-    return resolved;
+    return std::move(*admitted);
 }
 
 QCoro::Task<std::string> QtHostServices::readBytes(std::string path, services::BaseFolder base)
@@ -160,7 +162,9 @@ QCoro::Task<> QtHostServices::writeBytes(std::string path, std::string bytes, se
 {
     const std::string file = scopedPath(path, base);
     try {
-        files::writeFileAtomically(file, bytes);
+        const bool ownRecord = base == services::BaseFolder::AppConfig;
+        files::writeFileAtomically(
+            file, bytes, ownRecord ? files::NewFileAccess::OwnerOnly : files::NewFileAccess::Shared);
     } catch (const std::runtime_error& error) {
         throw HostError(error.what());
     }
@@ -177,9 +181,9 @@ QCoro::Task<> QtHostServices::createFolder(std::string path, services::BaseFolde
     const std::string folder = scopedPath(path, base);
     std::error_code error;
     if (recursive)
-        fs::create_directories(folder, error);
+        fs::create_directories(files::pathFromUtf8(folder), error);
     else
-        fs::create_directory(folder, error);
+        fs::create_directory(files::pathFromUtf8(folder), error);
     if (error)
         throw HostError("failed to create folder " + folder + ": " + error.message());
     co_return;
@@ -188,19 +192,37 @@ QCoro::Task<> QtHostServices::createFolder(std::string path, services::BaseFolde
 QCoro::Task<> QtHostServices::deleteFile(std::string path, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
-    if (fs::is_directory(file))
+    std::error_code kind;
+    if (fs::is_directory(files::pathFromUtf8(file), kind))
         throw HostError("failed to delete " + file + ": it is a folder");
     std::error_code error;
-    if (!fs::remove(file, error) || error)
+    if (!fs::remove(files::pathFromUtf8(file), error) || error)
         throw HostError(
             "failed to delete " + file + ": " + (error ? error.message() : std::string("No such file or directory")));
     co_return;
 }
 
+QCoro::Task<> QtHostServices::renameFile(std::string from, std::string to)
+{
+    const std::string source = scopedPath(from, services::BaseFolder::None);
+    const std::string target = scopedPath(to, services::BaseFolder::None);
+    std::error_code error;
+    fs::rename(files::pathFromUtf8(source), files::pathFromUtf8(target), error);
+    if (error)
+        throw HostError("failed to rename " + source + ": " + error.message());
+    co_return;
+}
+
+QCoro::Task<bool> QtHostServices::isRegularFile(std::string path)
+{
+    std::error_code error;
+    co_return fs::is_regular_file(files::pathFromUtf8(path), error);
+}
+
 QCoro::Task<bool> QtHostServices::exists(std::string path, services::BaseFolder base)
 {
     std::error_code error;
-    co_return fs::exists(scopedPath(path, base), error);
+    co_return fs::exists(files::pathFromUtf8(scopedPath(path, base)), error);
 }
 
 std::string QtHostServices::videoFolder() const
@@ -450,9 +472,10 @@ void QtHostServices::storageSet(const std::string& key, const std::string& value
 {
     m_storage[key] = value;
     try {
-        fs::create_directories(fs::path(m_storageFile).parent_path());
-        files::writeFileAtomically(
-            m_storageFile, nlohmann::json(m_storage).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        fs::create_directories(files::pathFromUtf8(m_storageFile).parent_path());
+        files::writeFileAtomically(m_storageFile,
+            nlohmann::json(m_storage).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            files::NewFileAccess::OwnerOnly);
     } catch (const std::exception&) {
         // The running windows share the value even when it cannot be kept for the next run.
     }

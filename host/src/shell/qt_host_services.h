@@ -25,6 +25,8 @@ public:
     QCoro::Task<> writeText(std::string path, std::string text, services::BaseFolder base) override;
     QCoro::Task<> createFolder(std::string path, services::BaseFolder base, bool recursive) override;
     QCoro::Task<> deleteFile(std::string path, services::BaseFolder base) override;
+    QCoro::Task<> renameFile(std::string from, std::string to) override;
+    QCoro::Task<bool> isRegularFile(std::string path) override;
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override;
 
     std::string videoFolder() const override;

@@ -1,0 +1,25 @@
+#include "files/unfinished_files.h"
+
+#include <filesystem>
+
+#include "files/utf8_path.h"
+#include "services/partial_files.h"
+
+namespace vantelo::host::files {
+
+int removeUnfinishedFiles(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(pathFromUtf8(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (services::isPartialName(utf8Of(entry->path().filename())) && entry->is_regular_file(ignored)
+            && fs::remove(entry->path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace vantelo::host::files

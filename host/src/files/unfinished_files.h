@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace vantelo::host::files {
+
+/** Removes the partial files a crash or kill left in `folder` (UTF-8); answers how many went. */
+int removeUnfinishedFiles(const std::string& folder);
+
+} // namespace vantelo::host::files
