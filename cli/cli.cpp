@@ -20,6 +20,7 @@
 #include "formats/protected_encoding.h"
 #include "formats/reports.h"
 #include "formats/srt_codec.h"
+#include "formats/text_encoding.h"
 #include "formats/unicode_text.h"
 #include "vantelo/build_settings.h"
 
@@ -134,7 +135,9 @@ using FileCommand = std::string (*)(const std::string& bytes, const std::string&
 
 const std::map<std::string, FileCommand> kFileCommands{
     {"srt parse",
-        [](const std::string& bytes, const std::string&) { return jsonText(toJson(fromSrt(toValidUtf8(bytes)))); }},
+        [](const std::string& bytes, const std::string&) {
+            return jsonText(toJson(fromSrt(decodeSubtitleBytes(bytes))));
+        }},
     {"srt write",
         [](const std::string& bytes, const std::string& file) {
             return toSrt(subtitleLinesFromJson(parseJson(bytes, file), "lines"));

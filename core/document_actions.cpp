@@ -6,6 +6,7 @@
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
 #include "formats/srt_codec.h"
+#include "formats/text_encoding.h"
 #include "media/media_tool.h"
 #include "services/errors.h"
 
@@ -194,7 +195,7 @@ QCoro::Task<> EditorStore::loadSubtitlesFile(std::string path)
         co_return;
     }
     try {
-        const std::string text = co_await m_host.readText(path);
+        const std::string text = formats::decodeSubtitleBytes(co_await m_host.readBytes(path));
         if (!text.empty())
             applyAutoTranscribe(text);
     } catch (const std::exception&) {
@@ -276,7 +277,7 @@ QCoro::Task<> EditorStore::loadSrtFromComputer()
         const auto path = co_await m_host.openDialog(std::move(options));
         if (!path)
             co_return;
-        text = co_await m_host.readText(*path);
+        text = formats::decodeSubtitleBytes(co_await m_host.readBytes(*path));
     } catch (const std::exception&) {
         co_return;
     }

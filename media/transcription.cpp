@@ -4,6 +4,7 @@
 
 #include "formats/naming.h"
 #include "formats/srt_codec.h"
+#include "formats/text_encoding.h"
 #include "media/media_tool.h"
 #include "services/errors.h"
 
@@ -143,7 +144,7 @@ QCoro::Task<std::string> requestTranscription(services::HostServices& host, std:
         "curl_transcription", std::move(args), false, "Authorization: Bearer " + *apiKey + "\n");
     if (result.code != 0)
         throw services::AppError(joinedLines(result.stderrLines));
-    const std::string text = collapsedLineFeeds(joinedLines(result.stdoutLines));
+    const std::string text = collapsedLineFeeds(formats::decodeSubtitleBytes(joinedLines(result.stdoutLines)));
     if (formats::fromSrt(text).empty())
         throw services::AppError(serviceMessage(text));
     const std::string copy = copyFolder(host) + formats::splitPath(videoPath).file + ".srt";

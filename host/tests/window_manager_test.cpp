@@ -124,3 +124,45 @@ TEST_F(WindowManagerTest, Pages_CannotReadFilesOrOpenWindows)
     EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
     EXPECT_FALSE(settings->testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
 }
+
+namespace {
+
+/** Throws on every broadcast, as a controller fed a malformed payload might; or counts them. */
+class BroadcastController : public core::WindowController {
+public:
+    BroadcastController(bool throws, int& heard)
+        : m_throws(throws)
+        , m_heard(heard)
+    {
+    }
+    void onBroadcast(const std::string&, const core::Json&) override
+    {
+        if (m_throws)
+            throw std::runtime_error("malformed payload");
+        ++m_heard;
+    }
+
+private:
+    bool m_throws;
+    int& m_heard;
+};
+
+} // namespace
+
+TEST(WindowManagerBroadcast, AWindowThatFails_KeepsTheEventFromNoOtherAndEndsNothing)
+{
+    QWebEngineProfile profile;
+    int heard = 0;
+    host::WindowManager windows{&profile,
+        [&](const services::WindowOptions& options) {
+            return std::make_unique<BroadcastController>(options.label == "a_failing", heard);
+        },
+        [](const QString&) {}};
+    windows.create(optionsFor("a_failing", false));
+    windows.create(optionsFor("b_counting", false));
+    EXPECT_NO_THROW(windows.broadcast("update_clips", core::Json::object()));
+    EXPECT_EQ(heard, 1);
+    windows.close(QStringLiteral("a_failing"));
+    windows.close(QStringLiteral("b_counting"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

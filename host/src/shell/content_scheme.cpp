@@ -7,6 +7,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "shell/slot_guard.h"
+
 namespace vantelo::host {
 namespace {
 
@@ -49,7 +51,9 @@ ContentSchemeHandler::ContentSchemeHandler(QObject* parent)
 void ContentSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QByteArray path = job->requestUrl().path(QUrl::FullyEncoded).toUtf8();
-    const auto response = m_server.serve(std::string_view(path.constData(), static_cast<size_t>(path.size())));
+    std::optional<content::ContentResponse> response;
+    guardedSlot("content request",
+        [&] { response = m_server.serve(std::string_view(path.constData(), static_cast<size_t>(path.size()))); });
     if (!response) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

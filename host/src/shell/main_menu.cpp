@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "shell/bridge.h"
+#include "shell/slot_guard.h"
 #include "shell/web_window.h"
 
 namespace vantelo::host {
@@ -49,8 +50,10 @@ MainMenu::MainMenu(WebWindow& window)
     window.resize(window.size() + QSize(0, bar->sizeHint().height()));
     applyAvailability(window.controller().state().value("enabledCommands", core::Json::object()));
     window.bridge().observeState([this](const core::Json& patch) {
-        if (patch.contains("enabledCommands"))
-            applyAvailability(patch["enabledCommands"]);
+        guardedSlot("menu availability", [&] {
+            if (patch.contains("enabledCommands"))
+                applyAvailability(patch["enabledCommands"]);
+        });
     });
 }
 
@@ -59,7 +62,7 @@ void MainMenu::addItem(QMenu* menu, const char* id, const QString& text, const Q
     // Text after a tab is drawn as the shortcut without binding it.
     QAction* item = menu->addAction(shortcut.isEmpty() ? text : text + QLatin1Char('\t') + shortcut);
     connect(item, &QAction::triggered, this, [this, menuId = std::string(id)] {
-        m_window.bridge().sendEvent("menu", core::Json{{"id", menuId}});
+        guardedSlot("menu item", [&] { m_window.bridge().sendEvent("menu", core::Json{{"id", menuId}}); });
     });
     m_items.emplace(id, item);
 }

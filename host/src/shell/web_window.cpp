@@ -17,6 +17,7 @@
 
 #include "shell/bridge.h"
 #include "shell/content_scheme.h"
+#include "shell/slot_guard.h"
 
 namespace vantelo::host {
 namespace {
@@ -138,15 +139,17 @@ bool WebWindow::takeDrop(QEvent* event)
     if (event->type() != QEvent::Drop)
         return true;
     // The web view never opens a dropped file: the host grants it and tells the page.
-    core::Json paths = core::Json::array();
-    for (const QUrl& url : drag->mimeData()->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        if (m_onDrop)
-            m_onDrop(url.toLocalFile());
-        paths.push_back(url.toLocalFile().toStdString());
-    }
-    m_bridge->sendEvent("file_drop", core::Json{{"paths", paths}});
+    guardedSlot("file drop", [&] {
+        core::Json paths = core::Json::array();
+        for (const QUrl& url : drag->mimeData()->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            if (m_onDrop)
+                m_onDrop(url.toLocalFile());
+            paths.push_back(url.toLocalFile().toStdString());
+        }
+        m_bridge->sendEvent("file_drop", core::Json{{"paths", paths}});
+    });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "services/errors.h"
 #include "shell/bridge.h"
+#include "shell/slot_guard.h"
 #include "shell/web_window.h"
 
 namespace vantelo::host {
@@ -50,11 +51,13 @@ WebWindow* WindowManager::existing(const QString& label) const
 
 void WindowManager::broadcast(const std::string& name, const core::Json& payload)
 {
+    // One window failing on an event must not keep it from the others.
     for (const auto& [label, window] : m_windows)
-        if (window) {
-            window->controller().onBroadcast(name, payload);
-            window->bridge().sendEvent(name, payload);
-        }
+        if (window)
+            guardedSlot("broadcast", [&, window = window.data()] {
+                window->controller().onBroadcast(name, payload);
+                window->bridge().sendEvent(name, payload);
+            });
 }
 
 void WindowManager::show(const QString& label)
