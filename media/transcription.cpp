@@ -1,11 +1,8 @@
 #include "media/transcription.h"
 
-#include <nlohmann/json.hpp>
-
 #include "formats/naming.h"
-#include "formats/srt_codec.h"
-#include "formats/text_encoding.h"
 #include "media/media_tool.h"
+#include "media/transcription_reply.h"
 #include "services/errors.h"
 
 namespace vantelo::media {
@@ -14,7 +11,6 @@ namespace {
 constexpr const char* kPrompt
     = "prompt=\"Ensure sentences have clear punctuation. Avoid repetitive phrases and always maintain proper context "
       "throughout.\"";
-constexpr std::size_t kReplyExcerpt = 300;
 
 std::string copyFolder(const services::HostServices& host)
 {
@@ -91,15 +87,6 @@ const std::vector<TranscriptionLanguage>& transcriptionLanguages()
     return languages;
 }
 
-std::string collapsedLineFeeds(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\n' || out.empty() || out.back() != '\n')
-            out.push_back(c);
-    return out;
-}
-
 std::string quotedFormValue(const std::string& text)
 {
     std::string quoted = "\"";
@@ -109,17 +96,6 @@ std::string quotedFormValue(const std::string& text)
         quoted += c;
     }
     return quoted + "\"";
-}
-
-std::string serviceMessage(const std::string& reply)
-{
-    const auto json = nlohmann::json::parse(reply, nullptr, false);
-    if (json.is_object() && json.contains("error") && json["error"].is_object()
-        && json["error"].value("message", nlohmann::json()).is_string())
-        return json["error"]["message"].get<std::string>();
-    if (reply.empty())
-        return "The transcription service sent no subtitles";
-    return reply.size() > kReplyExcerpt ? reply.substr(0, kReplyExcerpt) + "…" : reply;
 }
 
 QCoro::Task<std::string> prepareTranscriptionAudio(services::HostServices& host, std::string videoPath)
@@ -144,9 +120,7 @@ QCoro::Task<std::string> requestTranscription(services::HostServices& host, std:
         "curl_transcription", std::move(args), false, "Authorization: Bearer " + *apiKey + "\n");
     if (result.code != 0)
         throw services::AppError(joinedLines(result.stderrLines));
-    const std::string text = collapsedLineFeeds(formats::decodeSubtitleBytes(joinedLines(result.stdoutLines)));
-    if (formats::fromSrt(text).empty())
-        throw services::AppError(serviceMessage(text));
+    const std::string text = subtitlesFromReply(joinedLines(result.stdoutLines));
     const std::string copy = copyFolder(host) + formats::splitPath(videoPath).file + ".srt";
     co_await host.writeText(copy, text);
     co_return text;

@@ -33,13 +33,7 @@ QCoro::Task<std::string> prepareTranscriptionAudio(services::HostServices& host,
 QCoro::Task<std::string> requestTranscription(services::HostServices& host, std::string audioPath,
     std::string videoPath, std::optional<std::string> apiKey, std::string language, std::string endpoint);
 
-/** Every run of two or more line feeds becomes one. */
-std::string collapsedLineFeeds(const std::string& text);
-
 /** A form value in curl's quoted form, so that "," and ";" in it cannot split the field. */
 std::string quotedFormValue(const std::string& text);
-
-/** What the service said when it sent no subtitles: its JSON error message, else the reply's start. */
-std::string serviceMessage(const std::string& reply);
 
 } // namespace vantelo::media

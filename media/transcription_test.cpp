@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/media_tool.h"
+#include "media/transcription_reply.h"
 #include "services/errors.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/error_text.h"

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
   qcoro-qt6-dev nlohmann-json3-dev libbrotli-dev libssl-dev libsecret-1-0 ffmpeg curl openssl
   xvfb xauth xdotool dbus gnome-keyring libgtest-dev
+  clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
 )
 
 missing=()

@@ -35,6 +35,30 @@ TEST(GrantRecord, Restore_GrantsFilesFoldersAndTreesAgain)
     fs::remove_all(root);
 }
 
+TEST(GrantRecord, AFileNamedWithATrailingStar_StaysOneFileAfterARestart)
+{
+    // Found by fuzzing: "clip*" was restored as the folder "clip" with all its entries.
+    PathScope scope;
+    scope.allowFile("/home/u/Videos/clip*");
+    PathScope restarted;
+    restoreGrants(restarted, decodeGrantRecord(encodeGrantRecord(recordOf(scope))));
+    EXPECT_EQ(recordOf(restarted), recordOf(scope));
+    EXPECT_TRUE(restarted.admits("/home/u/Videos/clip*"));
+    EXPECT_FALSE(restarted.admits("/home/u/Videos/clip/secret.txt"));
+}
+
+TEST(GrantRecord, EntriesThatAreNoAbsolutePath_GrantNothing)
+{
+    // Found by fuzzing: a bare "*" was restored as every entry of the root folder.
+    PathScope scope;
+    restoreGrants(scope, {{"*", "relative/clip.mp4", "**", ""}, {}});
+    EXPECT_TRUE(scope.allowedPatterns().empty());
+    EXPECT_FALSE(scope.admits("/etc/passwd"));
+    // The root itself, granted on purpose, means its entries.
+    restoreGrants(scope, {{"/*"}, {}});
+    EXPECT_TRUE(scope.admits("/etc"));
+}
+
 TEST(GrantRecord, RepeatedExtendedLengthPrefix_BecomesOne)
 {
     EXPECT_EQ(singleExtendedPrefix("\\\\?\\\\\\?\\C:\\Videos\\a.mp4"), "\\\\?\\C:\\Videos\\a.mp4");

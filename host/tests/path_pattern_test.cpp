@@ -67,6 +67,25 @@ TEST(MatchesPattern, SeparatorsAndCase_FollowTheSystemsSpelling)
         EXPECT_EQ(matchesPattern(c.pattern, c.path, c.flavour), c.matches) << c.pattern << " vs " << c.path;
 }
 
+TEST(MatchesPattern, ManyStars_AreMatchedWithoutExponentialBacktracking)
+{
+    // Found by fuzzing: each star retried every split, so these never finished.
+    std::string stars = "/";
+    std::string text = "/";
+    std::string components;
+    std::string deepPath;
+    for (int i = 0; i < 40; ++i) {
+        stars += "*a";
+        text += "a";
+        components += "/**/a";
+        deepPath += "/a";
+    }
+    EXPECT_FALSE(matchesPattern(stars, text + "b"));
+    EXPECT_TRUE(matchesPattern(stars, text));
+    EXPECT_FALSE(matchesPattern(components, deepPath + "/b"));
+    EXPECT_TRUE(matchesPattern(components, deepPath));
+}
+
 TEST(EscapeGlob, Literals_RoundTrip)
 {
     EXPECT_EQ(escapeGlob("/a[b]?c*"), "/a[[]b[]][?]c[*]");

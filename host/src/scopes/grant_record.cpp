@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/utf8_path.h"
 #include "scopes/path_pattern.h"
 
 namespace vantelo::host::scopes {
@@ -25,17 +26,17 @@ enum class Form { File, Entries, Tree };
 
 std::pair<std::string, Form> plainPath(const std::string& pattern)
 {
-    std::string path = singleExtendedPrefix(unescapeGlob(pattern));
+    // The form shows in the pattern itself: a file named "x*" is stored as "x[*]" and stays a file.
     for (const auto& [suffix, form] :
         {std::pair{std::string_view("**"), Form::Tree}, {std::string_view("*"), Form::Entries}}) {
-        if (path.ends_with(suffix)) {
-            path.resize(path.size() - suffix.size());
+        if (pattern.ends_with(suffix)) {
+            std::string path = singleExtendedPrefix(unescapeGlob(pattern.substr(0, pattern.size() - suffix.size())));
             while (path.size() > 1 && isSeparator(path.back()))
                 path.pop_back();
             return {path, form};
         }
     }
-    return {path, Form::File};
+    return {singleExtendedPrefix(unescapeGlob(pattern)), Form::File};
 }
 
 /** Each pattern again, in its form: a single file, a folder with its entries, or a folder with its tree. */
@@ -44,6 +45,9 @@ void grantAgain(PathScope& scope, const std::vector<std::string>& patterns, void
 {
     for (const auto& pattern : patterns) {
         const auto [path, form] = plainPath(pattern);
+        // The record only ever holds absolute paths; anything else is damage, not a grant.
+        if (!files::pathFromUtf8(path).is_absolute())
+            continue;
         if (form == Form::File)
             (scope.*file)(path);
         else

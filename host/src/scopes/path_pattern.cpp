@@ -47,42 +47,72 @@ std::size_t matchSet(std::string_view pattern, std::size_t at, char c, PathFlavo
     return i + 1;
 }
 
+/** The pattern element at `p` against one character: the index after the element, or npos. */
+std::size_t matchOne(std::string_view pattern, std::size_t p, char c, PathFlavour flavour)
+{
+    if (p >= pattern.size())
+        return std::string_view::npos;
+    if (pattern[p] == '[') {
+        bool matched = false;
+        const std::size_t next = matchSet(pattern, p, c, flavour, matched);
+        if (next != std::string_view::npos)
+            return matched ? next : std::string_view::npos;
+    }
+    const bool same = pattern[p] == '?' || folded(pattern[p], flavour) == folded(c, flavour);
+    return same ? p + 1 : std::string_view::npos;
+}
+
+/**
+ * Matches `items` against `pattern`, where `isStar` marks elements that match any run of items.
+ * On a mismatch only the last star takes one more item, which keeps the work linear in the number
+ * of stars rather than exponential.
+ */
+template <typename Items, typename IsStar, typename MatchOne>
+bool matchWithStars(std::size_t patternSize, const Items& items, IsStar isStar, MatchOne matchOne)
+{
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t p = 0;
+    std::size_t t = 0;
+    std::size_t afterStar = none;
+    std::size_t starItem = 0;
+    while (t < items.size()) {
+        if (p < patternSize && isStar(p)) {
+            afterStar = ++p;
+            starItem = t;
+            continue;
+        }
+        if (const std::size_t next = matchOne(p, items[t]); next != none) {
+            p = next;
+            ++t;
+            continue;
+        }
+        if (afterStar == none)
+            return false;
+        p = afterStar;
+        t = ++starItem;
+    }
+    while (p < patternSize && isStar(p))
+        ++p;
+    return p == patternSize;
+}
+
 /** One component against one component pattern ("*", "?", "[...]" and literals). */
 bool matchComponent(std::string_view pattern, std::string_view text, PathFlavour flavour)
 {
-    if (pattern.empty())
-        return text.empty();
-    if (pattern[0] == '*') {
-        for (std::size_t skip = 0; skip <= text.size(); ++skip)
-            if (matchComponent(pattern.substr(1), text.substr(skip), flavour))
-                return true;
-        return false;
-    }
-    if (text.empty())
-        return false;
-    if (pattern[0] == '[') {
-        bool matched = false;
-        const std::size_t next = matchSet(pattern, 0, text[0], flavour, matched);
-        if (next != std::string_view::npos)
-            return matched && matchComponent(pattern.substr(next), text.substr(1), flavour);
-    }
-    return (pattern[0] == '?' || folded(pattern[0], flavour) == folded(text[0], flavour))
-        && matchComponent(pattern.substr(1), text.substr(1), flavour);
+    return matchWithStars(
+        pattern.size(), text, [&](std::size_t p) { return pattern[p] == '*'; },
+        [&](std::size_t p, char c) { return matchOne(pattern, p, c, flavour); });
 }
 
-bool matchComponents(const std::vector<std::string_view>& pattern, std::size_t p,
-    const std::vector<std::string_view>& path, std::size_t q, PathFlavour flavour)
+bool matchComponents(
+    const std::vector<std::string_view>& pattern, const std::vector<std::string_view>& path, PathFlavour flavour)
 {
-    if (p == pattern.size())
-        return q == path.size();
-    if (pattern[p] == "**") {
-        for (std::size_t skip = q; skip <= path.size(); ++skip)
-            if (matchComponents(pattern, p + 1, path, skip, flavour))
-                return true;
-        return false;
-    }
-    return q < path.size() && matchComponent(pattern[p], path[q], flavour)
-        && matchComponents(pattern, p + 1, path, q + 1, flavour);
+    return matchWithStars(
+        pattern.size(), path, [&](std::size_t p) { return pattern[p] == "**"; },
+        [&](std::size_t p, std::string_view component) {
+            return p < pattern.size() && matchComponent(pattern[p], component, flavour) ? p + 1
+                                                                                        : std::string_view::npos;
+        });
 }
 
 } // namespace
@@ -99,7 +129,7 @@ bool matchesPattern(std::string_view pattern, std::string_view path, PathFlavour
     // "dir/**" means what lies below dir, not dir itself.
     if (!patternParts.empty() && patternParts.back() == "**" && pathParts.size() < patternParts.size())
         return false;
-    return matchComponents(patternParts, 0, pathParts, 0, flavour);
+    return matchComponents(patternParts, pathParts, flavour);
 }
 
 std::string escapeGlob(std::string_view path)

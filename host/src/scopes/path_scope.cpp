@@ -18,7 +18,11 @@ bool anyMatches(const std::vector<std::string>& patterns, const std::string& pat
 
 std::string folderPattern(const std::string& path, bool recursive)
 {
-    return escapeGlob(canonicalPath(path)) + (recursive ? "/**" : "/*");
+    std::string folder = escapeGlob(canonicalPath(path));
+    // The root ends in its separator already.
+    if (!folder.empty() && isSeparator(folder.back()))
+        folder.pop_back();
+    return folder + (recursive ? "/**" : "/*");
 }
 
 } // namespace

@@ -32,8 +32,7 @@ AppPaths AppPaths::forCurrentUser()
 {
 #ifdef Q_OS_WIN
     // Configuration and application data roam; the cache stays in the local application data.
-    const QString roaming = qEnvironmentVariable("APPDATA");
-    const QString config = identifierFolderIn(roaming);
+    const QString config = identifierFolderIn(roamingAppDataFolder());
     return {config, config, identifierFolderIn(knownFolder(QStandardPaths::GenericDataLocation)),
         withTrailingSeparator(knownFolder(QStandardPaths::MoviesLocation))};
 #else

@@ -15,4 +15,9 @@ struct AppPaths {
     static AppPaths forCurrentUser();
 };
 
+#ifdef Q_OS_WIN
+/** The user's roaming application data folder, from the shell's known-folder registry. */
+QString roamingAppDataFolder();
+#endif
+
 } // namespace vantelo::host
