@@ -149,3 +149,18 @@ TEST_F(AtomicWriteTest, UnfinishedFiles_AreRemovedAndFinishedOnesKept)
     EXPECT_FALSE(fs::exists(folder / "abc_3.part.mp3"));
     EXPECT_TRUE(fs::exists(folder / "abc_3.mp3"));
 }
+
+TEST_F(AtomicWriteTest, ANameOfTheLongestLength_IsWrittenAndItsTemporariesCleared)
+{
+    // A name near the longest a name may be (255 bytes); the temporary's name must fit too.
+    std::string name;
+    while (name.size() < 247)
+        name += "\xC3\xA9"; // é, so that the shortening has a character boundary to respect
+    name += "x.vnl";
+    ASSERT_EQ(name.size(), 253u);
+    const fs::path longest = folder / name;
+    std::ofstream(longest) << "old";
+    writeFileAtomically(longest.string(), "new");
+    EXPECT_EQ(contentOf(longest), "new");
+    EXPECT_EQ(entriesIn(folder), 1u);
+}

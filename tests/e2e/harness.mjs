@@ -158,6 +158,31 @@ export function callBridge(page, name, args = {}) {
   );
 }
 
+/** The ids of the display's visible windows; the main window alone is several. */
+export async function visibleWindows(app) {
+  return (await app.xdotool('search', '--onlyvisible', '--name', '.*').catch(() => '')).split('\n').filter(Boolean);
+}
+
+/**
+ * Runs a bridge call, pressing Return in every window it opens beyond `own` (message boxes);
+ * answers its result and the titles of the boxes it answered.
+ */
+export async function callAnsweringBoxes(app, own, page, name, args = {}) {
+  const boxes = [];
+  let done = false;
+  const call = callBridge(page, name, args).finally(() => (done = true));
+  while (!done) {
+    for (const id of (await visibleWindows(app)).filter((id) => !own.has(id))) {
+      boxes.push(await app.xdotool('getwindowname', id).catch(() => '?'));
+      await app.xdotool('key', '--window', id, 'Return').catch(() => {});
+      // One key per box: the next look waits until this one has gone.
+      for (let wait = 0; wait < 40 && (await visibleWindows(app)).includes(id); wait++) await sleep(50);
+    }
+    await sleep(150);
+  }
+  return { ...(await call), boxes };
+}
+
 const answerDialogScript = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
 
 /**

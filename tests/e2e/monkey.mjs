@@ -4,7 +4,7 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { callBridge, connectedMain, launch, makeTestVideo } from './harness.mjs';
+import { callBridge, connectedMain, launch, makeTestVideo, visibleWindows } from './harness.mjs';
 
 /** A small, fast, seedable generator (mulberry32), so that a seed replays its run. */
 function generator(seed) {
@@ -71,10 +71,6 @@ async function clickOne(page, random, selector, options = {}) {
 }
 
 /** Answers every dialog over the main window: file dialogs are cancelled, boxes get Return or Escape. */
-async function visibleWindows(app) {
-  return (await app.xdotool('search', '--onlyvisible', '--name', '.*').catch(() => '')).split('\n').filter(Boolean);
-}
-
 async function answerDialogs(app, ownWindows, random) {
   const answered = [];
   for (const id of (await visibleWindows(app)).filter((id) => !ownWindows.has(id))) {

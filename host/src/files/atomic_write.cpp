@@ -27,6 +27,10 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxLinkHops = 40;
 constexpr int kNameAttempts = 16;
+// Names may hold 255 bytes on the file systems we meet; the temporary's name must fit as well.
+constexpr std::size_t kMaxNameBytes = 255;
+// The random number std::random_device gives is 32 bits: at most 10 decimal digits.
+constexpr std::size_t kRandomDigits = 10;
 
 [[noreturn]] void fail(const fs::path& path, const std::string& reason)
 {
@@ -53,9 +57,17 @@ fs::path finalTarget(fs::path path)
     failWithErrno(path, ELOOP);
 }
 
+/** ".NAME.tmp-", with NAME shortened at a character boundary when a full name would leave no room. */
 std::string temporaryPrefix(const fs::path& target)
 {
-    return "." + utf8Of(target.filename()) + ".tmp-";
+    std::string name = utf8Of(target.filename());
+    std::size_t cut = kMaxNameBytes - std::string_view(".").size() - std::string_view(".tmp-").size() - kRandomDigits;
+    if (name.size() > cut) {
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return "." + name + ".tmp-";
 }
 
 /** Temporaries of this target that a killed earlier write left behind. */
