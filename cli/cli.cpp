@@ -136,7 +136,7 @@ using FileCommand = std::string (*)(const std::string& bytes, const std::string&
 const std::map<std::string, FileCommand> kFileCommands{
     {"srt parse",
         [](const std::string& bytes, const std::string&) {
-            return jsonText(toJson(fromSrt(decodeSubtitleBytes(bytes))));
+            return subtitleLinesJsonText(fromSrt(decodeSubtitleBytes(bytes)));
         }},
     {"srt write",
         [](const std::string& bytes, const std::string& file) {

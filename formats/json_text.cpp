@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "formats/unicode_text.h"
@@ -34,16 +35,30 @@ void appendNumber(std::string& out, const Json& value)
     if (value.is_number_integer() && std::fabs(value.get<double>()) < kLargestExactInteger)
         out += value.dump();
     else {
-        const double number = value.get<double>();
         // JSON has no form for NaN or the infinities; JavaScript writes null.
-        out += std::isfinite(number) ? numberText(number) : "null";
+        appendJsonNumber(out, value.get<double>());
     }
+}
+
+/** ASCII that a JSON string holds as it is: printable, and neither a quote nor a backslash. */
+bool isPlainAscii(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
 }
 
 void appendString(std::string& out, std::string_view text)
 {
     out.push_back('"');
     for (std::size_t at = 0; at < text.size();) {
+        // Runs of plain ASCII go over whole; only the rest is decoded.
+        std::size_t plain = at;
+        while (plain < text.size() && isPlainAscii(text[plain]))
+            ++plain;
+        out.append(text.data() + at, plain - at);
+        at = plain;
+        if (at == text.size())
+            break;
         const auto decoded = decodeUtf8(text, at);
         at += decoded.length;
         const char32_t c = decoded.codePoint;
@@ -145,10 +160,39 @@ void appendValue(std::string& out, const Json& value, int indent, int depth)
     }
 }
 
+/**
+ * The text of a value that is a whole number of milliseconds, as every subtitle time is: written
+ * from its integer, which gives the same digits as the shortest round-trip form. Nothing otherwise.
+ */
+std::optional<std::string> millisecondsText(double value)
+{
+    constexpr double kLargest = 1e12;
+    if (!(std::fabs(value) >= 0.001 && std::fabs(value) < kLargest))
+        return std::nullopt;
+    const long long thousandths = std::llround(value * 1000);
+    if (static_cast<double>(thousandths) / 1000 != value)
+        return std::nullopt;
+    const long long magnitude = thousandths < 0 ? -thousandths : thousandths;
+    std::string text = thousandths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 1000);
+    if (long long fraction = magnitude % 1000; fraction != 0) {
+        char digits[4] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+            static_cast<char>('0' + fraction % 10), 0};
+        std::size_t length = 3;
+        while (digits[length - 1] == '0')
+            --length;
+        text.push_back('.');
+        text.append(digits, length);
+    }
+    return text;
+}
+
 } // namespace
 
 std::string numberText(double value)
 {
+    if (auto fast = millisecondsText(value))
+        return std::move(*fast);
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
@@ -177,6 +221,16 @@ double jsRound(double value)
 {
     const double floor = std::floor(value);
     return value - floor >= 0.5 ? floor + 1 : floor;
+}
+
+void appendJsonString(std::string& out, std::string_view text)
+{
+    appendString(out, text);
+}
+
+void appendJsonNumber(std::string& out, double value)
+{
+    out += std::isfinite(value) ? numberText(value) : "null";
 }
 
 std::string jsonText(const Json& value)

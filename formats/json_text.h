@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,12 @@ double jsRound(double value);
 
 /** Compact JSON: members in their order, numbers by numberText, non-ASCII written as itself. */
 std::string jsonText(const Json& value);
+
+/** A string as jsonText writes it, quoted, appended to `out`. */
+void appendJsonString(std::string& out, std::string_view text);
+
+/** A number as jsonText writes a double (null for NaN and the infinities), appended to `out`. */
+void appendJsonNumber(std::string& out, double value);
 
 /** JSON laid out as JavaScript's `JSON.stringify(value, null, indent)` lays it out. */
 std::string jsonTextIndented(const Json& value, int indent);

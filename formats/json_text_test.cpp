@@ -1,5 +1,6 @@
 #include "formats/json_text.h"
 
+#include <charconv>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -100,4 +101,15 @@ TEST(JsRound, Halves_RoundTowardsPositiveInfinity)
     };
     for (const auto& [value, rounded] : cases)
         EXPECT_EQ(jsRound(value), rounded) << value;
+}
+
+TEST(NumberText, WholeMilliseconds_MatchTheShortestFixedForm)
+{
+    // Times in milliseconds take a fast path; the library's shortest fixed form is the reference.
+    for (long long ms = -5000000; ms <= 400000000000; ms = ms < 5000000 ? ms + 7 : ms * 3 + 1) {
+        const double value = static_cast<double>(ms) / 1000;
+        char reference[64];
+        const auto end = std::to_chars(reference, reference + sizeof reference, value, std::chars_format::fixed).ptr;
+        EXPECT_EQ(numberText(value), std::string(reference, end)) << ms;
+    }
 }

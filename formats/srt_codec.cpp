@@ -135,6 +135,23 @@ long long leadingInteger(std::string_view digits)
     return value;
 }
 
+/** "HH:MM:SS,mmm" exactly: the form nearly every file uses, which needs no correcting. */
+bool isCanonicalTimestamp(std::string_view text)
+{
+    constexpr std::string_view kShape = "00:00:00,000";
+    if (text.size() != kShape.size())
+        return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == '0' ? !isDigit(text[i]) : text[i] != kShape[i])
+            return false;
+    return true;
+}
+
+int twoDigitsAt(std::string_view text, std::size_t at)
+{
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
 } // namespace
 
 std::string fixed_str_digit(std::size_t width, std::string_view digits, bool padAtEnd)
@@ -147,6 +164,8 @@ std::string fixed_str_digit(std::size_t width, std::string_view digits, bool pad
 
 std::string correctFormat(std::string_view timestamp)
 {
+    if (isCanonicalTimestamp(timestamp))
+        return std::string(timestamp);
     std::string text(timestamp);
     if (const auto dot = text.find('.'); dot != std::string::npos)
         text[dot] = ',';
@@ -161,6 +180,12 @@ std::string correctFormat(std::string_view timestamp)
 
 double timestampToSeconds(std::string_view timestamp)
 {
+    if (isCanonicalTimestamp(timestamp)) {
+        const long long milliseconds
+            = ((twoDigitsAt(timestamp, 0) * 60LL + twoDigitsAt(timestamp, 3)) * 60 + twoDigitsAt(timestamp, 6)) * 1000
+            + (timestamp[9] - '0') * 100 + twoDigitsAt(timestamp, 10);
+        return static_cast<double>(milliseconds) / 1000;
+    }
     const auto parts = split(timestamp, ',');
     const auto clock = split(parts[0], ':');
     const auto number = [](const std::vector<std::string_view>& list, std::size_t i) {

@@ -23,6 +23,32 @@ Json toJson(const std::vector<SubtitleLine>& lines)
     return detail::listToJson(lines);
 }
 
+std::string subtitleLinesJsonText(const std::vector<SubtitleLine>& lines)
+{
+    std::string out;
+    out.reserve(lines.size() * 128);
+    out.push_back('[');
+    for (const SubtitleLine& line : lines) {
+        if (out.size() > 1)
+            out.push_back(',');
+        out += "{\"id\":";
+        appendJsonString(out, line.id);
+        out += ",\"startTime\":";
+        appendJsonString(out, line.startTime);
+        out += ",\"startSeconds\":";
+        appendJsonNumber(out, line.startSeconds);
+        out += ",\"endTime\":";
+        appendJsonString(out, line.endTime);
+        out += ",\"endSeconds\":";
+        appendJsonNumber(out, line.endSeconds);
+        out += ",\"text\":";
+        appendJsonString(out, line.text);
+        out.push_back('}');
+    }
+    out.push_back(']');
+    return out;
+}
+
 std::vector<SubtitleLine> subtitleLinesFromJson(const Json& value, const std::string& where)
 {
     return detail::listFromJson<SubtitleLine>(value, where, subtitleLineFromJson);

@@ -25,6 +25,8 @@ Json toJson(const SubtitleLine& line);
 SubtitleLine subtitleLineFromJson(const Json& value, const std::string& where);
 
 Json toJson(const std::vector<SubtitleLine>& lines);
+/** jsonText(toJson(lines)), written straight from the records without building the tree. */
+std::string subtitleLinesJsonText(const std::vector<SubtitleLine>& lines);
 std::vector<SubtitleLine> subtitleLinesFromJson(const Json& value, const std::string& where);
 
 } // namespace vantelo::formats

@@ -122,8 +122,27 @@ bool isJsWhiteSpace(char32_t c)
     }
 }
 
+namespace {
+
+bool isAsciiWhiteSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+} // namespace
+
 std::string jsTrim(std::string_view text)
 {
+    // Plain ASCII at both ends, the usual case, needs no decoding.
+    std::size_t first = 0;
+    while (first < text.size() && isAsciiWhiteSpace(text[first]))
+        ++first;
+    std::size_t last = text.size();
+    while (last > first && isAsciiWhiteSpace(text[last - 1]))
+        --last;
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (first == last || (isAscii(text[first]) && isAscii(text[last - 1])))
+        return std::string(text.substr(first, last - first));
     std::size_t begin = 0;
     while (begin < text.size()) {
         const auto decoded = decodeUtf8(text, begin);
