@@ -1,6 +1,7 @@
 #include "shell/qt_host_services.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -16,6 +17,7 @@
 
 #include <qcoro/qcoroprocess.h>
 #include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 #include <qt6keychain/keychain.h>
 
 #include "files/atomic_write.h"
@@ -85,13 +87,25 @@ std::vector<std::string> linesOf(const QByteArray& output)
 }
 
 /**
+ * Continues on a later turn of the event loop. A wait on a signal resumes inside the signal's
+ * emission; what follows may end the frames that own its sender (a process, a job), and an object
+ * must not be destroyed while it is still emitting.
+ */
+QCoro::Task<> leaveTheEmission()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
+/**
  * Opens a dialog window-modally and waits for its result while the event loop runs. The dialog
  * must outlive the wait: the awaiter resumes through a queued call that a deleted sender drops.
  */
 QCoro::Task<int> awaitDialog(QDialog* dialog)
 {
     dialog->open();
-    co_return co_await qCoro(dialog, &QDialog::finished);
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    co_await leaveTheEmission();
+    co_return result;
 }
 
 bool useNativeDialogs()
@@ -106,6 +120,7 @@ QCoro::Task<QKeychain::Error> finished(QKeychain::Job& job)
     job.setAutoDelete(false);
     job.start();
     co_await qCoro(&job, &QKeychain::Job::finished);
+    co_await leaveTheEmission();
     co_return job.error();
 }
 
@@ -346,6 +361,7 @@ QCoro::Task<services::RunResult> QtHostServices::runCommand(
     process.write(input.data(), static_cast<qint64>(input.size()));
     process.closeWriteChannel();
     co_await qCoro(process).waitForFinished(-1);
+    co_await leaveTheEmission();
     if (watch.stopper)
         watch.stopper->whileRunning({});
 
