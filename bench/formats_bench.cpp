@@ -1,8 +1,12 @@
-// Prints how long the formats take on a 50,000-entry subtitle file (a benchmark, not a test).
+// Prints how long the formats take on 50,000- and 200,000-entry subtitle files (a benchmark, not a
+// test): each figure is the median of five runs, beside a plain scan of the same bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "formats/json_text.h"
 #include "formats/project_file.h"
 #include "formats/protected_encoding.h"
 #include "formats/srt_codec.h"
@@ -16,10 +20,10 @@ std::string generatedSrt(int entries)
     std::string text;
     char header[96];
     for (int i = 0; i < entries; ++i) {
-        const int ms = i * 2500;
+        const int ms = i * 1500;
         std::snprintf(header, sizeof header, "%d\r\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\r\n", i + 1,
-            ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 2000) / 3600000, (ms + 2000) / 60000 % 60,
-            (ms + 2000) / 1000 % 60, (ms + 2000) % 1000);
+            ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 1000) / 3600000, (ms + 1000) / 60000 % 60,
+            (ms + 1000) / 1000 % 60, (ms + 1000) % 1000);
         text += header;
         text += "Line number " + std::to_string(i + 1) + " of the talk, with some words\r\nand a second line\r\n\r\n";
     }
@@ -27,34 +31,64 @@ std::string generatedSrt(int entries)
 }
 
 template <typename Work>
-double millisecondsOf(Work&& work)
+double medianMilliseconds(Work&& work)
 {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::vector<double> times;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+/** The floor: copy the bytes and count the lines, as any reader must at least read them. */
+std::size_t plainScan(const std::string& text)
+{
+    std::string copy = text;
+    return static_cast<std::size_t>(std::count(copy.begin(), copy.end(), '\n'));
+}
+
+bool measure(int entries)
+{
+    const std::string srt = generatedSrt(entries);
+    std::vector<SubtitleLine> lines;
+    std::string text;
+    std::size_t counted = 0;
+    const double scan = medianMilliseconds([&] { counted = plainScan(srt); });
+    const double parse = medianMilliseconds([&] { lines = fromSrt(srt); });
+    const double write = medianMilliseconds([&] { text = toSrt(lines); });
+    const double tree = medianMilliseconds([&] { text = jsonText(toJson(lines)); });
+    const double direct = medianMilliseconds([&] { text = subtitleLinesJsonText(lines); });
+    std::printf("%d entries (%.1f MB): scan %.1f ms, parse %.1f ms (%.1f× scan), write SRT %.1f ms, "
+                "JSON text via tree %.1f ms, straight %.1f ms\n",
+        entries, static_cast<double>(srt.size()) / 1e6, scan, parse, parse / scan, write, tree, direct);
+    return lines.size() == static_cast<std::size_t>(entries) && counted > 0;
+}
+
+bool measureProject()
+{
+    const std::string srt = generatedSrt(10000);
+    std::vector<SubtitleLine> lines = fromSrt(srt);
+    std::vector<Clip> clips;
+    for (int i = 0; i < 1000; ++i)
+        clips.push_back(makeClip(std::to_string(1700000000000LL + i), lines, i * 10, i * 10 + 3));
+    const ProjectMetadata metadata{"1.0.0", 0, {"Linux", "x86_64", "6", "linux"}};
+    const Json document = buildProjectDocument(metadata, {"/v/talk.mp4", lines, clips});
+    std::string encoded;
+    Json decoded;
+    const double encode = medianMilliseconds([&] { encoded = encodeProtected(document, "QUITE_PLAIN_WORD9?"); });
+    const double decode = medianMilliseconds([&] { decoded = decodeProtected(encoded, "QUITE_PLAIN_WORD9?"); });
+    std::printf("project of 10,000 lines and 1,000 clips (%.1f MB): encode %.1f ms, decode %.1f ms\n",
+        static_cast<double>(encoded.size()) / 1e6, encode, decode);
+    return decoded == document;
 }
 
 } // namespace
 
 int main()
 {
-    constexpr int kEntries = 50000;
-    const std::string srt = generatedSrt(kEntries);
-    std::vector<SubtitleLine> lines;
-    std::string written;
-    std::string encoded;
-    Json decoded;
-    const ProjectMetadata metadata{"1.0.0", 0, {"Linux", "x86_64", "6", "linux"}};
-
-    const double parse = millisecondsOf([&] { lines = fromSrt(srt); });
-    const double write = millisecondsOf([&] { written = toSrt(lines); });
-    const Json document = buildProjectDocument(metadata, {"/v/talk.mp4", lines, {}});
-    const double encode = millisecondsOf([&] { encoded = encodeProtected(document, "QUITE_PLAIN_WORD9?"); });
-    const double decode = millisecondsOf([&] { decoded = decodeProtected(encoded, "QUITE_PLAIN_WORD9?"); });
-
-    std::printf("SRT of %d entries (%.1f MB): parse %.1f ms, write %.1f ms\n", kEntries,
-        static_cast<double>(srt.size()) / 1e6, parse, write);
-    std::printf("project file (%.1f MB): encode %.1f ms, decode %.1f ms\n", static_cast<double>(encoded.size()) / 1e6,
-        encode, decode);
-    return lines.size() == kEntries && decoded == document ? 0 : 1;
+    const bool sound = measure(50000) && measure(200000) && measureProject();
+    return sound ? 0 : 1;
 }

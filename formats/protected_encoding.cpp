@@ -64,34 +64,35 @@ std::string base64Encode(std::string_view bytes)
     return text;
 }
 
-int base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
+constexpr signed char kSkipped = -2;
+constexpr signed char kInvalid = -1;
+
+/** Each byte's Base64 value; white space is skipped, anything else is invalid. */
+constexpr std::array<signed char, 256> kBase64Values = [] {
+    std::array<signed char, 256> values{};
+    values.fill(kInvalid);
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+        values[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    for (const char space : {'\n', '\r', ' ', '\t'})
+        values[static_cast<unsigned char>(space)] = kSkipped;
+    return values;
+}();
 
 /** Decodes up to the first "="; line breaks (as `openssl enc -a` writes them) are skipped. */
 std::string base64Decode(std::string_view text)
 {
     std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 3);
     unsigned int buffer = 0;
     int bits = 0;
     for (char c : text) {
         if (c == '=')
             break;
-        if (c == '\n' || c == '\r' || c == ' ' || c == '\t')
+        const int value = kBase64Values[static_cast<unsigned char>(c)];
+        if (value == kSkipped)
             continue;
-        const int value = base64Value(c);
-        if (value < 0)
+        if (value == kInvalid)
             throw std::invalid_argument("The file is not a project file: it is not Base64 text");
         buffer = (buffer << 6) | static_cast<unsigned int>(value);
         bits += 6;
@@ -120,7 +121,8 @@ Json decodeProtected(std::string_view bytes, std::string_view passphrase)
 {
     if (bytes.empty())
         throw std::invalid_argument("The project file is empty");
-    const std::string data = base64Decode(toValidUtf8(bytes));
+    // Bytes that are not UTF-8 are no Base64 either; the decoder refuses them as such.
+    const std::string data = base64Decode(bytes);
     if (data.size() < kMagic.size() + kSaltSize || !data.starts_with(kMagic))
         throw std::invalid_argument("The file is not a project file: it has no \"Salted__\" header");
     const std::string_view salt = std::string_view(data).substr(kMagic.size(), kSaltSize);

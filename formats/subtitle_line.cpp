@@ -23,6 +23,23 @@ Json toJson(const std::vector<SubtitleLine>& lines)
     return detail::listToJson(lines);
 }
 
+namespace {
+
+/** `,"name":value` as jsonText writes a member; the caller writes the first one's opening. */
+void appendMember(std::string& out, std::string_view name, std::string_view text)
+{
+    out.append(",\"").append(name).append("\":");
+    appendJsonString(out, text);
+}
+
+void appendMember(std::string& out, std::string_view name, double number)
+{
+    out.append(",\"").append(name).append("\":");
+    appendJsonNumber(out, number);
+}
+
+} // namespace
+
 std::string subtitleLinesJsonText(const std::vector<SubtitleLine>& lines)
 {
     std::string out;
@@ -33,16 +50,11 @@ std::string subtitleLinesJsonText(const std::vector<SubtitleLine>& lines)
             out.push_back(',');
         out += "{\"id\":";
         appendJsonString(out, line.id);
-        out += ",\"startTime\":";
-        appendJsonString(out, line.startTime);
-        out += ",\"startSeconds\":";
-        appendJsonNumber(out, line.startSeconds);
-        out += ",\"endTime\":";
-        appendJsonString(out, line.endTime);
-        out += ",\"endSeconds\":";
-        appendJsonNumber(out, line.endSeconds);
-        out += ",\"text\":";
-        appendJsonString(out, line.text);
+        appendMember(out, "startTime", line.startTime);
+        appendMember(out, "startSeconds", line.startSeconds);
+        appendMember(out, "endTime", line.endTime);
+        appendMember(out, "endSeconds", line.endSeconds);
+        appendMember(out, "text", line.text);
         out.push_back('}');
     }
     out.push_back(']');

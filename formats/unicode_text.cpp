@@ -77,6 +77,11 @@ void appendUtf8(std::string& out, char32_t codePoint)
 bool isValidUtf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
+        // ASCII, most of any text here, is valid byte by byte and needs no decoding.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const auto decoded = decodeUtf8(text, at);
         if (decoded.codePoint == kReplacement && !text.substr(at).starts_with("\xEF\xBF\xBD"))
             return false;
