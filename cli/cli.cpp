@@ -22,6 +22,7 @@
 #include "formats/srt_codec.h"
 #include "formats/text_encoding.h"
 #include "formats/unicode_text.h"
+#include "services/app_identity.h"
 #include "vantelo/build_settings.h"
 
 namespace vantelo::cli {
@@ -40,7 +41,8 @@ Commands:
                         the clip report for a JSON array of clips (needs --video)
                         or for a project file (its clips and, unless given, its video)
 
-FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one command.
+FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one command;
+"vantelo-cli --version" prints the version.
 )";
 
 const std::map<std::string, std::string> kCommandHelp{
@@ -185,6 +187,10 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (args.empty()) {
         err << kUsage;
         return 2;
+    }
+    if (args[0] == "--version") {
+        out << "vantelo-cli " << services::kAppIdentity.version << '\n';
+        return 0;
     }
     if (asksForHelp(args)) {
         const auto help = kCommandHelp.find(args[0]);

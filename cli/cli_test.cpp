@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "services/app_identity.h"
 
 #include <sstream>
 
@@ -103,4 +104,11 @@ TEST(Cli, Help_IsOfferedForTheToolAndEachCommand)
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_EQ(run({"--help"}).out.substr(0, 18), "usage: vantelo-cli");
     EXPECT_EQ(run({"report", "--help"}).out.substr(0, 25), "usage: vantelo-cli report");
+}
+
+TEST(Cli, Version_IsTheProgramsOwn)
+{
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantelo-cli " + std::string(vantelo::services::kAppIdentity.version) + "\n");
 }
