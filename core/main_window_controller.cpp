@@ -127,8 +127,11 @@ QCoro::Task<Json> MainWindowController::prepareClipPreview(PreviewType type)
         co_return Json();
     const std::function<void()> showPreparing = [this] { sendEffect("previewPreparing"); };
     const auto prepare = type == PreviewType::VIDEO ? &media::clipVideo : &media::clipAudio;
+    // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
+    std::string video = m_store.state().inputVideoPath;
+    formats::Clip clipToPrepare = *clip;
     try {
-        const std::string path = co_await prepare(m_host, m_store.state().inputVideoPath, *clip, showPreparing);
+        const std::string path = co_await prepare(m_host, std::move(video), std::move(clipToPrepare), showPreparing);
         co_return m_host.toMediaUrl(path);
     } catch (const std::exception&) {
         // The dialog shows an empty player; the failure is not reported.

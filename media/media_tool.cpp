@@ -202,8 +202,11 @@ QCoro::Task<std::string> clipAudio(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
     const std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp3";
+    // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
+    std::string start = formats::numberText(clip.start);
+    std::string end = formats::numberText(clip.end);
     if (co_await mustMake(host, path, std::move(beforeMaking)))
-        co_await renderClipAudio(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
+        co_await renderClipAudio(host, video, path, std::move(start), std::move(end));
     co_return path;
 }
 
@@ -222,8 +225,10 @@ QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
     const std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp4";
+    std::string start = formats::numberText(clip.start);
+    std::string end = formats::numberText(clip.end);
     if (co_await mustMake(host, path, std::move(beforeMaking)))
-        co_await renderClipVideo(host, video, path, formats::numberText(clip.start), formats::numberText(clip.end));
+        co_await renderClipVideo(host, video, path, std::move(start), std::move(end));
     co_return path;
 }
 

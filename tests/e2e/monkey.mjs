@@ -129,15 +129,19 @@ const steps = [
     return `${opened} ${item}`;
   }],
 ];
-const totalWeight = steps.reduce((sum, [weight]) => sum + weight, 0);
+/** The steps to take: all, or those MONKEY_STEPS names (a comma list), to narrow down a failure. */
+function chosenSteps() {
+  const names = process.env.MONKEY_STEPS?.split(',');
+  return names ? steps.filter(([, name]) => names.includes(name)) : steps;
+}
 
-function chooseStep(random) {
-  let roll = random.next() * totalWeight;
-  for (const step of steps) {
+function chooseStep(random, available) {
+  let roll = random.next() * available.reduce((sum, [weight]) => sum + weight, 0);
+  for (const step of available) {
     roll -= step[0];
     if (roll < 0) return step;
   }
-  return steps[0];
+  return available[0];
 }
 
 /**
@@ -169,25 +173,32 @@ export async function runMonkey({ seconds, seed }) {
     const ownWindows = new Set(await visibleWindows(app));
     const deadline = Date.now() + seconds * 1000;
     const context = { page, random };
+    const available = chosenSteps();
     const modes = new Set();
     let mostClips = 0;
+    const failure = (problems) =>
+      new Error(`monkey failed at step ${history.length} (seed ${seed}): ${problems.join('; ')}\nlast steps:\n  ${history.slice(-20).join('\n  ')}`);
     while (Date.now() < deadline) {
-      const [, name, act] = chooseStep(random);
-      const detail = await act(context);
-      await new Promise((resolve) => setTimeout(resolve, 30));
-      const answered = await answerDialogs(app, ownWindows, random);
-      history.push([name, detail, ...answered].join(' '));
+      const [, name, act] = chooseStep(random, available);
       const problems = [];
-      if (exited) problems.push(`the program ended: ${JSON.stringify(exited)}`);
-      problems.push(...errors.splice(0));
-      if (!exited) {
+      try {
+        history.push(name);
+        const detail = await act(context);
+        await new Promise((resolve) => setTimeout(resolve, 30));
+        const answered = await answerDialogs(app, ownWindows, random);
+        history[history.length - 1] = [name, detail, ...answered].join(' ');
+        problems.push(...errors.splice(0));
         const state = await page.evaluate(async () => (await window.vanteloBridge).state.current);
         problems.push(...brokenInvariants(state));
         modes.add(state.mode);
         mostClips = Math.max(mostClips, state.clips.length);
+      } catch (error) {
+        // A page that goes away under a step is most often the program ending; let its exit show.
+        await Promise.race([app.exited, new Promise((resolve) => setTimeout(resolve, 1000))]);
+        problems.push(String(error.message ?? error));
       }
-      if (problems.length)
-        throw new Error(`monkey failed at step ${history.length} (seed ${seed}): ${problems.join('; ')}\nlast steps:\n  ${history.slice(-20).join('\n  ')}`);
+      if (exited) problems.unshift(`the program ended: ${JSON.stringify(exited)}`);
+      if (problems.length) throw failure(problems);
     }
     return { seed, steps: history.length, modes: [...modes].sort(), mostClips };
   } finally {
