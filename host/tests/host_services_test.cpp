@@ -4,6 +4,10 @@
 #include <fstream>
 
 #include <QProcess>
+#include <QTimer>
+#include <QTest>
+#include <QMessageBox>
+#include <QApplication>
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
@@ -152,4 +156,21 @@ TEST(HostServices, UnusualDropsAndGrantFiles_EndNothing)
     fs::create_directories(record);
     EXPECT_NO_THROW(host::GrantKeeper(host.scopes.files, host.paths.appData.toStdString()));
     fs::remove(record);
+}
+
+TEST(QtHostServices, ABoxClosedTwiceBeforeItsWaitResumes_AnswersItsFirstResultAndEndsNothing)
+{
+    // Escape then Return, faster than the event loop turns: done() runs twice. The monkey found this
+    // crash: the second finished() reached a wait that was already over.
+    RunningHost host;
+    QTimer::singleShot(300, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                box->done(QMessageBox::Yes);
+                box->done(QMessageBox::No);
+            }
+    });
+    EXPECT_TRUE(runTask(host.services.ask("Proceed?", "Question", services::MessageKind::Warning)));
+    // Whatever the second close queued is delivered now, and must reach nothing.
+    QTest::qWait(200);
 }

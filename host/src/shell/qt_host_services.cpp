@@ -26,6 +26,7 @@
 #include "formats/unicode_text.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
+#include "shell/dialog_result.h"
 #include "shell/asset_scheme.h"
 #include "shell/host_scopes.h"
 #include "shell/qt_text.h"
@@ -102,8 +103,9 @@ QCoro::Task<> leaveTheEmission()
  */
 QCoro::Task<int> awaitDialog(QDialog* dialog)
 {
+    auto* firstResult = new DialogResult(dialog);
     dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
+    const int result = co_await qCoro(firstResult, &DialogResult::ready);
     co_await leaveTheEmission();
     co_return result;
 }
