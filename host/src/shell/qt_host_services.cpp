@@ -1,7 +1,6 @@
 #include "shell/qt_host_services.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -17,7 +16,6 @@
 
 #include <qcoro/qcoroprocess.h>
 #include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
 #include <qt6keychain/keychain.h>
 
 #include "files/atomic_write.h"
@@ -26,8 +24,8 @@
 #include "formats/unicode_text.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
-#include "shell/dialog_result.h"
 #include "shell/asset_scheme.h"
+#include "shell/dialog_result.h"
 #include "shell/host_scopes.h"
 #include "shell/qt_text.h"
 #include "shell/show_in_folder.h"
@@ -88,16 +86,6 @@ std::vector<std::string> linesOf(const QByteArray& output)
 }
 
 /**
- * Continues on a later turn of the event loop. A wait on a signal resumes inside the signal's
- * emission; what follows may end the frames that own its sender (a process, a job), and an object
- * must not be destroyed while it is still emitting.
- */
-QCoro::Task<> leaveTheEmission()
-{
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-}
-
-/**
  * Opens a dialog window-modally and waits for its result while the event loop runs. The dialog
  * must outlive the wait: the awaiter resumes through a queued call that a deleted sender drops.
  */
@@ -105,9 +93,7 @@ QCoro::Task<int> awaitDialog(QDialog* dialog)
 {
     auto* firstResult = new DialogResult(dialog);
     dialog->open();
-    const int result = co_await qCoro(firstResult, &DialogResult::ready);
-    co_await leaveTheEmission();
-    co_return result;
+    co_return co_await qCoro(firstResult, &DialogResult::ready);
 }
 
 bool useNativeDialogs()
@@ -122,7 +108,6 @@ QCoro::Task<QKeychain::Error> finished(QKeychain::Job& job)
     job.setAutoDelete(false);
     job.start();
     co_await qCoro(&job, &QKeychain::Job::finished);
-    co_await leaveTheEmission();
     co_return job.error();
 }
 
@@ -363,7 +348,6 @@ QCoro::Task<services::RunResult> QtHostServices::runCommand(
     process.write(input.data(), static_cast<qint64>(input.size()));
     process.closeWriteChannel();
     co_await qCoro(process).waitForFinished(-1);
-    co_await leaveTheEmission();
     if (watch.stopper)
         watch.stopper->whileRunning({});
 
