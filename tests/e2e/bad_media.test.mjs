@@ -29,14 +29,15 @@ const cases = [
 it('handles a 0-byte video, a text file named .mp4 and a silent video without losing state', async () => {
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, 'lines.srt'), SRT);
-  const app = await launch({ home });
-  try {
-    const page = await connectedMain(app);
-    const own = new Set(await visibleWindows(app));
-    const call = (action, args) => callAnsweringBoxes(app, own, page, action, args);
-    for (const { name, make, exports } of cases) {
-      const video = join(folder, name);
-      make(video);
+  for (const { name, make, exports } of cases) {
+    const video = join(folder, name);
+    make(video);
+    // A fresh program for each: every case starts from an empty editor.
+    const app = await launch({ home });
+    try {
+      const page = await connectedMain(app);
+      const own = new Set(await visibleWindows(app));
+      const call = (action, args) => callAnsweringBoxes(app, own, page, action, args);
       await call('openFile', { path: video });
       await call('openFile', { path: join(folder, 'lines.srt') });
       await callBridge(page, 'onClickRowOutline', { index: 0 });
@@ -59,8 +60,8 @@ it('handles a 0-byte video, a text file named .mp4 and a silent video without lo
       assert.equal(after.srtArray.length, 2, `${name}: the lines stay`);
       assert.deepEqual(after.clips, before.clips, `${name}: the clips stay`);
       assert.equal(after.exportingClipId, null, `${name}: no export is left running`);
+    } finally {
+      await app.close();
     }
-  } finally {
-    await app.close();
   }
 });
