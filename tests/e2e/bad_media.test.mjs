@@ -6,7 +6,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, it } from 'node:test';
-import { callAnsweringBoxes, callBridge, connectedMain, launch, visibleWindows } from './harness.mjs';
+import { clipOfFirstTwoLines, launch, mainAnsweringBoxes } from './harness.mjs';
 
 const home = mkdtempSync(join(tmpdir(), 'vantelo-bad-media-'));
 const folder = join(home, 'Videos', 'Vantelo');
@@ -35,14 +35,10 @@ it('handles a 0-byte video, a text file named .mp4 and a silent video without lo
     // A fresh program for each: every case starts from an empty editor.
     const app = await launch({ home });
     try {
-      const page = await connectedMain(app);
-      const own = new Set(await visibleWindows(app));
-      const call = (action, args) => callAnsweringBoxes(app, own, page, action, args);
+      const { page, call } = await mainAnsweringBoxes(app);
       await call('openFile', { path: video });
       await call('openFile', { path: join(folder, 'lines.srt') });
-      await callBridge(page, 'onClickRowOutline', { index: 0 });
-      await callBridge(page, 'onClickRowOutline', { index: 1, shift: true });
-      await callBridge(page, 'createClip');
+      await clipOfFirstTwoLines(page);
       const before = await state(page);
       assert.equal(before.clips.length, 1, name);
 

@@ -183,6 +183,20 @@ export async function callAnsweringBoxes(app, own, page, name, args = {}) {
   return { ...(await call), boxes };
 }
 
+/** The connected main page, and a bridge caller that answers the boxes each call opens. */
+export async function mainAnsweringBoxes(app) {
+  const page = await connectedMain(app);
+  const own = new Set(await visibleWindows(app));
+  return { page, call: (name, args) => callAnsweringBoxes(app, own, page, name, args) };
+}
+
+/** Selects lines 1 and 2 and makes them a clip. */
+export async function clipOfFirstTwoLines(page) {
+  await callBridge(page, 'onClickRowOutline', { index: 0 });
+  await callBridge(page, 'onClickRowOutline', { index: 1, shift: true });
+  await callBridge(page, 'createClip');
+}
+
 const answerDialogScript = new URL('../support/answer_dialog.sh', import.meta.url).pathname;
 
 /**

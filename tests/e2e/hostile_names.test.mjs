@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, it } from 'node:test';
-import { callAnsweringBoxes, callBridge, connectedMain, launch, makeTestVideo, visibleWindows } from './harness.mjs';
+import { callBridge, clipOfFirstTwoLines, launch, mainAnsweringBoxes, makeTestVideo } from './harness.mjs';
 
 const CLI = process.env.VANTELO_CLI_BIN;
 const home = mkdtempSync(join(tmpdir(), 'vantelo-names-'));
@@ -51,9 +51,7 @@ it('works with hostile file names or fails with a clear error, and never runs or
 
     const app = await launch({ home });
     try {
-      const page = await connectedMain(app);
-      const own = new Set(await visibleWindows(app));
-      const call = (action, args) => callAnsweringBoxes(app, own, page, action, args);
+      const { page, call } = await mainAnsweringBoxes(app);
 
       await call('openFile', { path: video });
       assert.equal((await state(page)).mode, 'EMPTY_VIDEO_LOADED', `${label}: New`);
@@ -61,9 +59,7 @@ it('works with hostile file names or fails with a clear error, and never runs or
       assert.equal((await state(page)).srtArray.length, 3, `${label}: subtitles`);
       assert.equal((await call('previewLine', { index: 1 })).result, true, `${label}: line preview`);
 
-      await callBridge(page, 'onClickRowOutline', { index: 0 });
-      await callBridge(page, 'onClickRowOutline', { index: 1, shift: true });
-      await callBridge(page, 'createClip');
+      await clipOfFirstTwoLines(page);
       const [clip] = (await state(page)).clips;
       const exported = await call('exportClip', { clipId: clip.id });
       if (name === LONGEST) {
