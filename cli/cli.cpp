@@ -68,8 +68,8 @@ public:
 
 std::string readInput(const std::string& file, std::istream& in)
 {
-    std::ostringstream bytes;
     if (file == "-") {
+        std::ostringstream bytes;
         bytes << in.rdbuf();
         return bytes.str();
     }

@@ -169,14 +169,16 @@ export async function visibleWindows(app) {
  */
 export async function callAnsweringBoxes(app, own, page, name, args = {}) {
   const boxes = [];
+  // A box is counted once and answered once; only a key that seems lost (5 s) is sent again.
+  const answeredAt = new Map();
   let done = false;
   const call = callBridge(page, name, args).finally(() => (done = true));
   while (!done) {
     for (const id of (await visibleWindows(app)).filter((id) => !own.has(id))) {
-      boxes.push(await app.xdotool('getwindowname', id).catch(() => '?'));
+      if (!answeredAt.has(id)) boxes.push(await app.xdotool('getwindowname', id).catch(() => '?'));
+      else if (Date.now() - answeredAt.get(id) < 5000) continue;
+      answeredAt.set(id, Date.now());
       await app.xdotool('key', '--window', id, 'Return').catch(() => {});
-      // One key per box: the next look waits until this one has gone.
-      for (let wait = 0; wait < 40 && (await visibleWindows(app)).includes(id); wait++) await sleep(50);
     }
     await sleep(150);
   }
