@@ -1,11 +1,7 @@
 #include "cli/cli.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <locale>
@@ -14,6 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
+#include "cli/export_command.h"
+#include "cli/read_input.h"
+#include "cli/usage_error.h"
 #include "formats/json_text.h"
 #include "formats/naming.h"
 #include "formats/project_file.h"
@@ -40,6 +41,8 @@ Commands:
   report text|json|csv [--video PATH] FILE
                         the clip report for a JSON array of clips (needs --video)
                         or for a project file (its clips and, unless given, its video)
+  export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--dry-run] PROJECT
+                        cuts the clips of a project file into video files with FFmpeg
 
 FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one command;
 "vantelo-cli --version" prints the version.
@@ -58,33 +61,19 @@ const std::map<std::string, std::string> kCommandHelp{
         "usage: vantelo-cli report text|json|csv [--video PATH] FILE\n\n"
         "FILE is a JSON array of clips, or a project file. The report lists the clips in their\n"
         "order; names use the base name and extension of PATH, or of the project's video.\n"},
+    {"export",
+        "usage: vantelo-cli export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--dry-run] PROJECT\n\n"
+        "Cuts the clips of the project file PROJECT out of its video with FFmpeg, as the editor's\n"
+        "export does, one file per clip named as the editor names it.\n\n"
+        "  --out DIR       the folder for the clips (default: the configured output folder)\n"
+        "  --clips ID,...  only these clips, in this order (default: every clip)\n"
+        "  --srt           also write each clip's subtitles beside it, as NAME.srt\n"
+        "  --jobs N        cut N clips at once (default 1)\n"
+        "  --dry-run       print the FFmpeg commands instead of running them\n\n"
+        "One line per clip tells how it went. The status is 1 when any clip failed; the failed\n"
+        "clips are named on standard error.\n"},
 };
 
-/** A mistake in the command line: usage text and status 2. */
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-std::string readInput(const std::string& file, std::istream& in)
-{
-    if (file == "-") {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    if (std::filesystem::is_directory(file))
-        throw std::runtime_error("cannot read " + file + ": it is a folder");
-    std::ifstream stream(file, std::ios::binary | std::ios::ate);
-    if (!stream)
-        throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
-    // Read in one piece into a string of the file's size: large subtitle files are common.
-    std::string whole(static_cast<std::size_t>(stream.tellg()), '\0');
-    stream.seekg(0);
-    if (!stream.read(whole.data(), static_cast<std::streamsize>(whole.size())))
-        throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
-    return whole;
-}
 
 Json parseJson(const std::string& text, const std::string& file)
 {
@@ -198,6 +187,8 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return 0;
     }
     try {
+        if (args[0] == "export")
+            return runExport({args.begin() + 1, args.end()}, out, err, &out == &std::cout && isatty(STDOUT_FILENO));
         out << runCommand(args, in);
         out.flush();
         return 0;

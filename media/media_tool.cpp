@@ -59,17 +59,13 @@ QCoro::Task<> runWritingTool(
     throw services::AppError(joinedLines(result.stderrLines));
 }
 
-/**
- * The video as FFmpeg's input: only an absolute path to a regular file, and spelled with the
- * "file:" protocol so that no name can be read as another protocol or as an option.
- */
+/** The video as FFmpeg's input, which must also be a regular file. */
 QCoro::Task<std::string> videoInput(services::HostServices& host, std::string video)
 {
-    if (!formats::isAbsolutePath(video))
-        throw services::AppError("The video path is not an absolute file path: " + video);
+    std::string input = toolInputOf(video);
     if (!co_await host.isRegularFile(video))
-        throw services::AppError("The video file cannot be found: " + video);
-    co_return "file:" + video;
+        throw services::AppError(missingVideoMessage(video));
+    co_return input;
 }
 
 /** Clip ids name cache files, so only the id format (decimal digits) may reach a file name. */
@@ -95,6 +91,18 @@ std::vector<std::string> previewArguments(const std::string& video, const std::s
 }
 
 } // namespace
+
+std::string toolInputOf(const std::string& video)
+{
+    if (!formats::isAbsolutePath(video))
+        throw services::AppError("The video path is not an absolute file path: " + video);
+    return "file:" + video;
+}
+
+std::string missingVideoMessage(const std::string& video)
+{
+    return "The video file cannot be found: " + video;
+}
 
 std::string cacheFilePath(
     const services::HostServices& host, const std::string& videoPath, const std::optional<std::string>& extension)
@@ -140,20 +148,36 @@ QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::stri
     std::string output, services::RunWatch watch)
 {
     const std::string input = co_await videoInput(host, video);
+    auto args = cutArguments(input, start, end, output);
+    co_return co_await host.runCommand(kCutTool, std::move(args), true, std::string(), std::move(watch));
+}
+
+std::vector<std::string> cutArguments(const std::string& input, double start, double end, const std::string& output)
+{
     auto args = seekedInput(formats::numberText(start), formats::numberText(end), input);
     // Machine-readable progress on standard output, for the caller's percent.
     for (const char* fixed : {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"})
         args.emplace_back(fixed);
     args.push_back(output);
-    co_return co_await host.runCommand(kCutTool, std::move(args), true, std::string(), std::move(watch));
+    return args;
+}
+
+std::string clipSubtitlesPath(const std::string& clipPath)
+{
+    const formats::PathParts clip = formats::splitPath(clipPath);
+    return clip.path + clip.file + ".srt";
+}
+
+std::string clipSubtitlesText(const std::vector<formats::SubtitleLine>& lines, double start, double end)
+{
+    return formats::toSrt(formats::subtitlesWithin(lines, start, end));
 }
 
 QCoro::Task<> writeClipSubtitles(services::HostServices& host, std::string clipPath,
     std::vector<formats::SubtitleLine> lines, double start, double end)
 {
-    const formats::PathParts clip = formats::splitPath(clipPath);
-    const std::string path = clip.path + clip.file + ".srt";
-    const std::string text = formats::toSrt(formats::subtitlesWithin(lines, start, end));
+    const std::string path = clipSubtitlesPath(clipPath);
+    const std::string text = clipSubtitlesText(lines, start, end);
     co_await host.writeText(path, text);
 }
 

@@ -13,6 +13,14 @@
 
 namespace vantelo::media {
 
+/**
+ * The video as FFmpeg's input: only an absolute path, spelled with the "file:" protocol so that no
+ * name can be read as another protocol or as an option. Throws AppError for any other path.
+ */
+std::string toolInputOf(const std::string& video);
+/** The error text for a video that is not a regular file. */
+std::string missingVideoMessage(const std::string& video);
+
 /** The cache base path of a video (the cache folder plus the SHA-256 of the path), plus "." + extension. */
 std::string cacheFilePath(const services::HostServices& host, const std::string& videoPath,
     const std::optional<std::string>& extension = std::nullopt);
@@ -31,6 +39,14 @@ QCoro::Task<> renderClipAudio(
 /** Cuts the stretch of video and sound; the caller judges the result. `watch` hears FFmpeg's progress lines. */
 QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
     std::string output, services::RunWatch watch = {});
+
+/** FFmpeg's arguments for a cut of `input` (see toolInputOf) into `output`, with progress on standard output. */
+std::vector<std::string> cutArguments(const std::string& input, double start, double end, const std::string& output);
+
+/** Where a cut clip's subtitles go: beside it, as `<clip file without its extension>.srt`. */
+std::string clipSubtitlesPath(const std::string& clipPath);
+/** A cut clip's subtitles: the lines within start..end, re-timed to start at 0, as SRT text. */
+std::string clipSubtitlesText(const std::vector<formats::SubtitleLine>& lines, double start, double end);
 
 /**
  * Writes the subtitles of a cut clip beside it: the lines within start..end, re-timed to start at 0,

@@ -6,6 +6,12 @@
 #include "services/app_identity.h"
 #include "shell/qt_text.h"
 
+#ifdef Q_OS_WIN
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <windows.h>
+#endif
+
 namespace vantelo::host {
 namespace {
 
@@ -27,6 +33,18 @@ QString knownFolder(QStandardPaths::StandardLocation location)
 }
 
 } // namespace
+
+#ifdef Q_OS_WIN
+QString roamingAppDataFolder()
+{
+    PWSTR path = nullptr;
+    QString folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)))
+        folder = QString::fromWCharArray(path);
+    CoTaskMemFree(path);
+    return folder;
+}
+#endif
 
 AppPaths AppPaths::forCurrentUser()
 {
