@@ -7,6 +7,7 @@
 #include "shell/app_paths.h"
 #include "shell/content_scheme.h"
 #include "shell/host_application.h"
+#include "shell/instance_channel.h"
 #include "shell/qt_text.h"
 #include "shell/window_icon.h"
 
@@ -22,8 +23,21 @@ int main(int argc, char** argv)
         // Hidden windows count as open: the host ends the process when its registry is empty.
         QApplication::setQuitOnLastWindowClosed(false);
 
+        // A second start hands its files to the running program, which opens them.
+        const QStringList files = host::filesFromArguments(QApplication::arguments());
+        const QString socketName = host::InstanceChannel::socketNameForCurrentUser();
+        if (host::InstanceChannel::handOver(socketName, files))
+            return 0;
+        host::InstanceChannel channel(socketName);
+        if (!channel.listen() && host::InstanceChannel::handOver(socketName, files))
+            return 0;
+
         host::HostApplication host(host::AppPaths::forCurrentUser());
+        QObject::connect(&channel, &host::InstanceChannel::filesArrived, &host,
+            [&host](const QStringList& arrived) { host.openFiles(arrived); });
         host.start();
+        if (!files.isEmpty())
+            host.openFiles(files);
         return QApplication::exec();
     } catch (const std::exception& error) {
         std::cerr << "error while running vantelo application: " << error.what() << std::endl;

@@ -56,24 +56,19 @@ async function until(what, probe, timeoutMs = 20000) {
 }
 
 /**
- * Runs the program (or another web-view program, for comparison). `home` may be given to keep the
- * user's folders between runs. The answer offers the browser connection, the process's standard
- * error and its exit.
+ * Runs the program (or another web-view program, for comparison) with `args`. `home` may be given
+ * to keep the user's folders between runs. The answer offers the browser connection, the process's
+ * standard error, its exit and `startAgain`, which runs a second start of the program in the same
+ * session and answers its exit.
  */
-export async function launch({ home, program = VANTELO } = {}) {
+export async function launch({ home, program = VANTELO, args = [] } = {}) {
   const ownHome = !home;
   home ??= mkdtempSync(join(tmpdir(), 'vantelo-home-'));
   const { display, stop } = await startDisplay();
   const port = await freePort();
-  const child = spawn('dbus-run-session', ['--', program], {
-    env: {
-      ...process.env,
-      HOME: home,
-      DISPLAY: display,
-      XDG_RUNTIME_DIR: home,
-      QTWEBENGINE_DISABLE_SANDBOX: '1',
-      QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
-    },
+  const env = { ...process.env, HOME: home, DISPLAY: display, XDG_RUNTIME_DIR: home, QTWEBENGINE_DISABLE_SANDBOX: '1' };
+  const child = spawn('dbus-run-session', ['--', program, ...args], {
+    env: { ...env, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` },
     stdio: ['ignore', 'pipe', 'pipe'],
     // A group of its own, so that ending it also ends the session's D-Bus daemon.
     detached: true,
@@ -101,6 +96,10 @@ export async function launch({ home, program = VANTELO } = {}) {
           if (target.type() === 'page' && target.url().endsWith(page)) return target.page();
         return null;
       }),
+    startAgain: (...again) =>
+      new Promise((resolve) =>
+        spawn(program, again, { env, stdio: 'ignore' }).on('exit', (code, signal) => resolve({ code, signal })),
+      ),
     xdotool: async (...args) =>
       (await run('xdotool', args, { env: { ...process.env, DISPLAY: display } })).stdout.trim(),
     async close() {

@@ -1,6 +1,10 @@
 #include "shell/host_application.h"
 
+#include <exception>
+
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
 #include <QWebEngineProfile>
 
 #include "core/config_window_controller.h"
@@ -13,6 +17,7 @@
 #include "shell/host_scopes.h"
 #include "shell/main_menu.h"
 #include "shell/qt_host_services.h"
+#include "shell/web_window.h"
 #include "shell/window_manager.h"
 
 namespace vantelo::host {
@@ -58,6 +63,31 @@ void HostApplication::start()
     // Previews and audio that a crash or kill interrupted are made again when next asked for.
     files::removeUnfinishedFiles(m_paths.cache.toStdString());
     new MainMenu(*m_windows->create(services::mainWindowOptions()));
+}
+
+
+QCoro::Task<> HostApplication::openFiles(QStringList files)
+{
+    QPointer<WebWindow> main = m_windows->find(QStringLiteral("main"));
+    if (!main)
+        co_return;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    main->raise();
+    main->activateWindow();
+    for (const QString& file : files) {
+        // As with a drop, the file itself is granted; only a regular file, never a folder.
+        if (QFileInfo(file).isFile())
+            m_scopes->grant(file.toStdString());
+        const std::string action = "openFile";
+        const core::Json args{{"path", file.toStdString()}};
+        if (!main)
+            co_return;
+        try {
+            co_await main->controller().dispatch(action, args);
+        } catch (const std::exception&) {
+            // The action has shown what went wrong; the next file still opens.
+        }
+    }
 }
 
 } // namespace vantelo::host

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <QObject>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
 
 #include "core/window_controller.h"
 #include "services/window_options.h"
@@ -28,6 +30,12 @@ public:
 
     /** Opens the main window. */
     void start();
+
+    /**
+     * Files given from outside (the command line, a later start of the program) open as dropped
+     * files do, one after another; the main window comes to the front.
+     */
+    QCoro::Task<> openFiles(QStringList files);
 
     WindowManager& windows() { return *m_windows; }
 
