@@ -11,6 +11,7 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libbrotli-dev libssl-dev libsecret-1-0 ffmpeg curl openssl
   xvfb xauth xdotool dbus gnome-keyring libgtest-dev
   clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
+  qt6-svg-dev help2man dpkg-dev file lintian desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
