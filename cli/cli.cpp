@@ -126,39 +126,67 @@ std::string report(const std::string& kind, const std::vector<std::string>& args
     return buildCsvReport(input.clips, parts.file, parts.extension);
 }
 
-using FileCommand = std::string (*)(const std::string& bytes, const std::string& file);
+/** Writes a subtitle list as JSON in pieces, so that a long list never exists twice as text. */
+void writeSubtitleLinesJson(const std::vector<SubtitleLine>& lines, std::ostream& out)
+{
+    constexpr std::size_t kPiece = 1 << 20;
+    std::string piece = "[";
+    piece.reserve(kPiece + 4096);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i)
+            piece.push_back(',');
+        appendSubtitleLineJson(piece, lines[i]);
+        if (piece.size() >= kPiece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
+    }
+    piece.push_back(']');
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
+void parseSrt(std::string bytes, const std::string&, std::ostream& out)
+{
+    std::string text = decodeOwnedSubtitleBytes(std::move(bytes));
+    // The parser drops carriage returns anyway; dropping them here, in place, spares it a copy.
+    std::erase(text, '\r');
+    const std::vector<SubtitleLine> lines = fromSrt(text);
+    std::string().swap(text);
+    writeSubtitleLinesJson(lines, out);
+}
+
+using FileCommand = void (*)(std::string bytes, const std::string& file, std::ostream& out);
 
 const std::map<std::string, FileCommand> kFileCommands{
-    {"srt parse",
-        [](const std::string& bytes, const std::string&) {
-            return subtitleLinesJsonText(fromSrt(decodeSubtitleBytes(bytes)));
-        }},
+    {"srt parse", parseSrt},
     {"srt write",
-        [](const std::string& bytes, const std::string& file) {
-            return toSrt(subtitleLinesFromJson(parseJson(bytes, file), "lines"));
+        [](std::string bytes, const std::string& file, std::ostream& out) {
+            out << toSrt(subtitleLinesFromJson(parseJson(bytes, file), "lines"));
         }},
     {"project decode",
-        [](const std::string& bytes, const std::string&) {
-            return jsonText(decodeProtected(bytes, build::kProjectPassphrase));
+        [](std::string bytes, const std::string&, std::ostream& out) {
+            out << jsonText(decodeProtected(bytes, build::kProjectPassphrase));
         }},
     {"project encode",
-        [](const std::string& bytes, const std::string& file) {
-            return encodeProtected(parseJson(bytes, file), build::kProjectPassphrase);
+        [](std::string bytes, const std::string& file, std::ostream& out) {
+            out << encodeProtected(parseJson(bytes, file), build::kProjectPassphrase);
         }},
 };
 
-std::string runCommand(const std::vector<std::string>& args, std::istream& in)
+void runCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out)
 {
     const std::string name = args.size() > 1 ? args[0] + " " + args[1] : args[0];
     const std::vector<std::string> rest(args.begin() + std::min<std::size_t>(2, args.size()), args.end());
-    if (name == "report text" || name == "report json" || name == "report csv")
-        return report(args[1], rest, in);
+    if (name == "report text" || name == "report json" || name == "report csv") {
+        out << report(args[1], rest, in);
+        return;
+    }
     const auto command = kFileCommands.find(name);
     if (command == kFileCommands.end())
         throw UsageError("unknown command " + name);
     if (rest.size() != 1)
         throw UsageError(name + " needs exactly one FILE");
-    return command->second(readInput(rest[0], in), rest[0]);
+    command->second(readInput(rest[0], in), rest[0], out);
 }
 
 bool asksForHelp(const std::vector<std::string>& args)
@@ -189,7 +217,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     try {
         if (args[0] == "export")
             return runExport({args.begin() + 1, args.end()}, out, err, &out == &std::cout && isatty(STDOUT_FILENO));
-        out << runCommand(args, in);
+        runCommand(args, in, out);
         out.flush();
         return 0;
     } catch (const UsageError& error) {

@@ -195,7 +195,8 @@ QCoro::Task<> EditorStore::loadSubtitlesFile(std::string path)
         co_return;
     }
     try {
-        const std::string text = formats::decodeSubtitleBytes(co_await m_host.readBytes(path));
+        std::string bytes = co_await m_host.readBytes(path);
+        const std::string text = formats::decodeOwnedSubtitleBytes(std::move(bytes));
         if (!text.empty())
             applyAutoTranscribe(text);
     } catch (const std::exception&) {
@@ -277,7 +278,8 @@ QCoro::Task<> EditorStore::loadSrtFromComputer()
         const auto path = co_await m_host.openDialog(std::move(options));
         if (!path)
             co_return;
-        text = formats::decodeSubtitleBytes(co_await m_host.readBytes(*path));
+        std::string bytes = co_await m_host.readBytes(*path);
+        text = formats::decodeOwnedSubtitleBytes(std::move(bytes));
     } catch (const std::exception&) {
         co_return;
     }

@@ -58,6 +58,18 @@ Json valueJson(const std::optional<T>& value)
     return value ? valueJson(*value) : Json();
 }
 
+template <typename T>
+void appendValueText(std::string& out, const T& value)
+{
+    out += formats::jsonText(valueJson(value));
+}
+
+/** The subtitle list is written from the records: it is by far the largest field. */
+void appendValueText(std::string& out, const std::vector<formats::SubtitleLine>& lines)
+{
+    out += formats::subtitleLinesJsonText(lines);
+}
+
 } // namespace
 
 Json toJson(const ClipRef& clip)
@@ -105,6 +117,27 @@ Json stateJson(const EditorState& state)
     Json json = Json::object();
     forEachField([&](const char* name, auto member) { json[name] = valueJson(state.*member); });
     return json;
+}
+
+std::string stateJsonText(const EditorState& state, const Json& more)
+{
+    std::string out = "{";
+    const auto appendMember = [&out](std::string_view name) {
+        if (out.size() > 1)
+            out.push_back(',');
+        formats::appendJsonString(out, name);
+        out.push_back(':');
+    };
+    forEachField([&](const char* name, auto member) {
+        appendMember(name);
+        appendValueText(out, state.*member);
+    });
+    for (const auto& [name, value] : more.items()) {
+        appendMember(name);
+        out += formats::jsonText(value);
+    }
+    out.push_back('}');
+    return out;
 }
 
 Update selectionReset()

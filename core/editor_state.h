@@ -139,6 +139,8 @@ private:
 
 /** The whole state, field by field. */
 Json stateJson(const EditorState& state);
+/** jsonText of stateJson(state) with the members of `more` added, written without building the tree. */
+std::string stateJsonText(const EditorState& state, const Json& more);
 
 Json toJson(const ClipRef& clip);
 Json toJson(const std::vector<ClipRef>& clips);

@@ -57,6 +57,11 @@ Json MainWindowController::state() const
     return state;
 }
 
+std::string MainWindowController::stateText() const
+{
+    return stateJsonText(m_store.state(), derivedState(m_store.state()));
+}
+
 void MainWindowController::start()
 {
     createExportFolder();

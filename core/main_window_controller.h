@@ -20,6 +20,7 @@ public:
     MainWindowController(services::HostServices& host, DocumentSettings settings);
 
     Json state() const override;
+    std::string stateText() const override;
     EditorStore& store() { return m_store; }
 
     /** Makes the export folder and broadcasts the (empty) clip list once, as the window starts. */

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/derived_state.h"
+#include "formats/json_text.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/error_text.h"
 #include "tests/support/run_task.h"
@@ -100,6 +101,21 @@ TEST_F(MainWindowControllerTest, DerivedTexts_AreInTheStateAndFollowTheirInputs)
     EXPECT_EQ(patch["durationText"], "--") << "the selection is reset";
     call("setVisibleOutlineIndex", {{"index", 2}});
     EXPECT_EQ(channel.sent.back().second, (Json{{"visibleStartIndex", 2}}));
+}
+
+TEST_F(MainWindowControllerTest, StateText_IsTheStateTreeAsText)
+{
+    std::vector<vantelo::formats::SubtitleLine> lines(3);
+    lines[0] = {"1", "00:00:01,000", 1, "00:00:02,500", 2.5, "Say \"hi\"\n\tté\xff"};
+    lines[2].startSeconds = 0.1 + 0.2;
+    controller.store().apply(Update().set(&EditorState::srtArray, lines).set(&EditorState::inputVideoPath,
+        std::string("/v/\u202etalk.mp4")));
+    call("onClickRowOutline", {{"index", 0}});
+    call("onClickRowOutline", {{"index", 2}, {"shift", true}});
+    call("createClip");
+    call("saveEditTitleClip", {{"title", "Named"}, {"index", 0}});
+    call("onClickRowOutline", {{"index", 1}});
+    EXPECT_EQ(controller.stateText(), vantelo::formats::jsonText(controller.state()));
 }
 
 TEST_F(MainWindowControllerTest, OsType_IsTheHostsAnswer)

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/app_config.h"
+#include "formats/json_text.h"
 #include "media/transcription.h"
 
 namespace vantelo::core {
@@ -21,6 +22,11 @@ Json changesArg(const Json& args, const std::string& action)
 Json WindowController::state() const
 {
     return Json::object();
+}
+
+std::string WindowController::stateText() const
+{
+    return formats::jsonText(state());
 }
 
 QCoro::Task<Json> WindowController::dispatch(const std::string& name, const Json& args)

@@ -32,6 +32,8 @@ public:
 
     /** The whole state, answered to the page's `connect`. */
     virtual Json state() const;
+    /** state() as JSON text; controllers of large states write it without the tree. */
+    virtual std::string stateText() const;
     /** Runs once the window exists and its channel is attached. */
     virtual void start() { }
     /** A broadcast event that reaches this window (its page hears it too). */

@@ -72,23 +72,6 @@ std::optional<Header> headerAt(std::string_view text, std::size_t from, std::siz
         text.substr(lineFeed + 1, *startEnd - lineFeed - 1), text.substr(*startEnd + 5, *finishEnd - *startEnd - 5)};
 }
 
-/** Every header, searched left to right; the search resumes where the last header ended. */
-std::vector<Header> findHeaders(std::string_view text, char separator)
-{
-    std::vector<Header> headers;
-    std::size_t from = 0;
-    for (std::size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
-         lineFeed = text.find('\n', lineFeed + 1)) {
-        if (lineFeed < from)
-            continue;
-        if (auto header = headerAt(text, from, lineFeed, separator)) {
-            from = header->end;
-            headers.push_back(*header);
-        }
-    }
-    return headers;
-}
-
 SubtitleLine lineFrom(std::string_view text, const Header& header, std::size_t textEnd)
 {
     SubtitleLine line;
@@ -99,6 +82,38 @@ SubtitleLine lineFrom(std::string_view text, const Header& header, std::size_t t
     line.endSeconds = timestampToSeconds(line.endTime);
     line.text = jsTrim(text.substr(header.end, textEnd - header.end));
     return line;
+}
+
+/** Every header holds one '>', which is rare elsewhere: a cheap bound on the number of entries. */
+std::size_t arrowCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '>'));
+}
+
+/**
+ * Every entry: headers searched left to right, the search resuming where the last header ended;
+ * an entry's text runs to the next header. Lines are made as the headers are found.
+ */
+std::vector<SubtitleLine> entries(std::string_view text, char separator)
+{
+    std::vector<SubtitleLine> lines;
+    lines.reserve(arrowCount(text));
+    std::optional<Header> previous;
+    std::size_t from = 0;
+    for (std::size_t lineFeed = text.find('\n'); lineFeed != std::string_view::npos;
+         lineFeed = text.find('\n', lineFeed + 1)) {
+        if (lineFeed < from)
+            continue;
+        if (auto header = headerAt(text, from, lineFeed, separator)) {
+            if (previous)
+                lines.push_back(lineFrom(text, *previous, header->begin));
+            from = header->end;
+            previous = header;
+        }
+    }
+    if (previous)
+        lines.push_back(lineFrom(text, *previous, text.size()));
+    return lines;
 }
 
 std::string withoutCarriageReturns(std::string_view text)
@@ -198,14 +213,16 @@ double timestampToSeconds(std::string_view timestamp)
 
 std::vector<SubtitleLine> fromSrt(std::string_view source)
 {
-    const std::string text = withoutCarriageReturns(source);
-    auto headers = findHeaders(text, ',');
-    if (headers.empty())
-        headers = findHeaders(text, '.');
-    std::vector<SubtitleLine> lines;
-    lines.reserve(headers.size());
-    for (std::size_t i = 0; i < headers.size(); ++i)
-        lines.push_back(lineFrom(text, headers[i], i + 1 < headers.size() ? headers[i + 1].begin : text.size()));
+    // Carriage returns are dropped everywhere; text without them is read in place.
+    std::string copy;
+    std::string_view text = source;
+    if (source.find('\r') != std::string_view::npos) {
+        copy = withoutCarriageReturns(source);
+        text = copy;
+    }
+    auto lines = entries(text, ',');
+    if (lines.empty())
+        lines = entries(text, '.');
     return lines;
 }
 

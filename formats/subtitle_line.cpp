@@ -48,17 +48,22 @@ std::string subtitleLinesJsonText(const std::vector<SubtitleLine>& lines)
     for (const SubtitleLine& line : lines) {
         if (out.size() > 1)
             out.push_back(',');
-        out += "{\"id\":";
-        appendJsonString(out, line.id);
-        appendMember(out, "startTime", line.startTime);
-        appendMember(out, "startSeconds", line.startSeconds);
-        appendMember(out, "endTime", line.endTime);
-        appendMember(out, "endSeconds", line.endSeconds);
-        appendMember(out, "text", line.text);
-        out.push_back('}');
+        appendSubtitleLineJson(out, line);
     }
     out.push_back(']');
     return out;
+}
+
+void appendSubtitleLineJson(std::string& out, const SubtitleLine& line)
+{
+    out += "{\"id\":";
+    appendJsonString(out, line.id);
+    appendMember(out, "startTime", line.startTime);
+    appendMember(out, "startSeconds", line.startSeconds);
+    appendMember(out, "endTime", line.endTime);
+    appendMember(out, "endSeconds", line.endSeconds);
+    appendMember(out, "text", line.text);
+    out.push_back('}');
 }
 
 std::vector<SubtitleLine> subtitleLinesFromJson(const Json& value, const std::string& where)

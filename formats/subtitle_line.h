@@ -27,6 +27,8 @@ SubtitleLine subtitleLineFromJson(const Json& value, const std::string& where);
 Json toJson(const std::vector<SubtitleLine>& lines);
 /** jsonText(toJson(lines)), written straight from the records without building the tree. */
 std::string subtitleLinesJsonText(const std::vector<SubtitleLine>& lines);
+/** Appends jsonText(toJson(line)); for writers that send a long list in pieces. */
+void appendSubtitleLineJson(std::string& out, const SubtitleLine& line);
 std::vector<SubtitleLine> subtitleLinesFromJson(const Json& value, const std::string& where);
 
 } // namespace vantelo::formats

@@ -87,6 +87,16 @@ std::string fromWindows1252(std::string_view bytes)
 
 } // namespace
 
+std::string decodeOwnedSubtitleBytes(std::string&& bytes)
+{
+    // The common case, UTF-8 without a mark, keeps the caller's buffer instead of copying it.
+    const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
+        || bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+    if (!marked && isValidUtf8(bytes))
+        return std::move(bytes);
+    return decodeSubtitleBytes(std::string_view(bytes));
+}
+
 std::string decodeSubtitleBytes(std::string_view bytes)
 {
     // UTF-32 first: its little-endian mark begins with UTF-16's.

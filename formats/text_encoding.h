@@ -11,5 +11,7 @@ namespace vantelo::formats {
  * else is read as Windows-1252, the usual legacy encoding of such files.
  */
 std::string decodeSubtitleBytes(std::string_view bytes);
+/** The same, taking over `bytes` when they are already UTF-8 without a mark. */
+std::string decodeOwnedSubtitleBytes(std::string&& bytes);
 
 } // namespace vantelo::formats

@@ -22,6 +22,10 @@ void Bridge::call(int id, const QString& name, const QString& args)
         refuse(id, "invalid args for command " + name.toStdString() + ": expected one object of named arguments");
         return;
     }
+    if (name == QStringLiteral("connect")) {
+        replyConnect(id);
+        return;
+    }
     answer(id, name.toStdString(), std::move(parsed));
 }
 
@@ -46,8 +50,6 @@ QCoro::Task<> Bridge::answer(int id, std::string name, core::Json args)
 
 QCoro::Task<core::Json> Bridge::run(const std::string& name, const core::Json& args)
 {
-    if (name == "connect")
-        co_return core::Json{{"state", m_controller.state()}, {"seq", m_seq}};
     if (name == "show_in_folder") {
         showInFolder(args);
         co_return core::Json();
@@ -65,6 +67,14 @@ void Bridge::publishState(const core::Json& patch)
 void Bridge::sendEvent(const std::string& name, const core::Json& payload)
 {
     post(core::Json{{"event", name}, {"payload", payload}});
+}
+
+void Bridge::replyConnect(int id)
+{
+    // The whole state can be large (every subtitle line): its text is written without a tree.
+    const std::string text = "{\"reply\":" + std::to_string(id) + ",\"ok\":true,\"result\":{\"state\":"
+        + m_controller.stateText() + ",\"seq\":" + std::to_string(m_seq) + "}}";
+    emit toPage(QString::fromStdString(text));
 }
 
 void Bridge::reply(int id, const core::Json& result)

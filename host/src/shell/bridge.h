@@ -34,6 +34,8 @@ signals:
 private:
     QCoro::Task<> answer(int id, std::string name, core::Json args);
     QCoro::Task<core::Json> run(const std::string& name, const core::Json& args);
+    /** The answer to `connect`: the controller's whole state and the last patch number. */
+    void replyConnect(int id);
     void reply(int id, const core::Json& result);
     void refuse(int id, const std::string& message);
     void post(const core::Json& message);
