@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include "core/main_window_controller.h"
+#include "bench/generated_srt.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/run_task.h"
 
@@ -22,20 +23,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string subtitles(int entries)
-{
-    std::string text;
-    char entry[160];
-    for (int i = 0; i < entries; ++i) {
-        const int ms = i * 1500;
-        std::snprintf(entry, sizeof entry, "%d\n%02d:%02d:%02d,%03d --> %02d:%02d:%02d,%03d\nLine %d of the talk\n\n", i + 1,
-            ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000, (ms + 900) / 3600000, (ms + 900) / 60000 % 60,
-            (ms + 900) / 1000 % 60, (ms + 900) % 1000, i + 1);
-        text += entry;
-    }
-    return text;
 }
 
 /** What the host's bridge does with a patch: numbers it and writes it as text for the page. */
@@ -72,7 +59,7 @@ int main(int argc, char** argv)
     constexpr int kLines = 100000;
     testing::FakeHostServices host;
     host.files["/media/talk.mp4"] = "video";
-    host.files["/media/talk.srt"] = subtitles(kLines);
+    host.files["/media/talk.srt"] = bench::generatedSrt(kLines);
     core::MainWindowController controller(host);
     MeasuringChannel channel;
     controller.attach(&channel);
@@ -80,6 +67,7 @@ int main(int argc, char** argv)
     testing::runTask(controller.dispatch("openFile", {{"path", "/media/talk.srt"}}));
 
     std::size_t connectBytes = 0;
+    double toQString = 0;
     const double connect = median([&] {
         const auto start = Clock::now();
         // The bridge's answer to `connect`: the state and the patch number, as text.
@@ -87,7 +75,9 @@ int main(int argc, char** argv)
             + ",\"seq\":" + std::to_string(channel.seq) + "}}";
         connectBytes = text.size();
         // The text crosses to the page as a QString.
+        const auto converting = Clock::now();
         const QString message = QString::fromStdString(text);
+        toQString = millisecondsSince(converting);
         return message.isEmpty() ? 0 : millisecondsSince(start);
     });
     int row = 0;
@@ -97,8 +87,9 @@ int main(int argc, char** argv)
         testing::runTask(controller.dispatch("onClickRowOutline", {{"index", ++row * 7}, {"shift", false}}));
         return millisecondsSince(start);
     });
-    std::printf("%d lines: connect %.1f ms (%.1f MB of JSON); row click %.3f ms, of which writing its patch %.3f ms "
-                "(%zu bytes)\n",
-        kLines, connect, static_cast<double>(connectBytes) / 1e6, click, channel.writeMs, channel.text.size());
+    std::printf("%d lines: connect %.1f ms (%.1f MB of JSON, of which %.1f ms to a QString); row click %.3f ms, of "
+                "which writing its patch %.3f ms (%zu bytes)\n",
+        kLines, connect, static_cast<double>(connectBytes) / 1e6, toQString, click, channel.writeMs,
+        channel.text.size());
     return 0;
 }

@@ -74,7 +74,6 @@ const std::map<std::string, std::string> kCommandHelp{
         "clips are named on standard error.\n"},
 };
 
-
 Json parseJson(const std::string& text, const std::string& file)
 {
     Json value = Json::parse(toValidUtf8(text), nullptr, false);

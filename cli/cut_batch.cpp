@@ -117,7 +117,8 @@ private:
     std::optional<std::string> completed(const ClipCut& cut)
     {
         std::error_code error;
-        std::filesystem::rename(host::files::pathFromUtf8(cut.partialOutput), host::files::pathFromUtf8(cut.output), error);
+        std::filesystem::rename(
+            host::files::pathFromUtf8(cut.partialOutput), host::files::pathFromUtf8(cut.output), error);
         if (error) {
             removeIfPresent(cut.partialOutput);
             return "cannot rename the finished clip: " + error.message();

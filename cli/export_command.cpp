@@ -27,7 +27,8 @@ namespace {
 std::string configuredOutputFolder()
 {
     const host::AppPaths paths = host::AppPaths::forCurrentUser();
-    const std::optional<std::string> conf = host::files::readWholeFile((paths.config + QStringLiteral("app.conf")).toStdString());
+    const std::optional<std::string> conf
+        = host::files::readWholeFile((paths.config + QStringLiteral("app.conf")).toStdString());
     if (conf) {
         const formats::Json config = formats::parseAppConf(*conf);
         const auto folder = config.find("outputDir");
@@ -129,8 +130,8 @@ void cutAll(const formats::ProjectDocument& project, const std::vector<ClipCut>&
     }
     const auto writeSubtitles = [&](const ClipCut& cut) {
         if (options.subtitles)
-            host::files::writeFileAtomically(media::clipSubtitlesPath(cut.output),
-                media::clipSubtitlesText(project.srtArray, cut.start, cut.end));
+            host::files::writeFileAtomically(
+                media::clipSubtitlesPath(cut.output), media::clipSubtitlesText(project.srtArray, cut.start, cut.end));
     };
     runCuts(ffmpegProgram(), cuts, options.jobs, printer, writeSubtitles);
 }

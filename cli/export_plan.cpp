@@ -110,8 +110,8 @@ std::vector<ClipCut> plannedCuts(const formats::ProjectDocument& project,
     const formats::PathParts video = formats::splitPath(project.inputVideoPath);
     std::vector<ClipCut> cuts;
     for (const formats::Clip* clip : chosen) {
-        ClipCut cut{clip->id, formats::clipFileName(video.file, video.extension, *clip), {}, {}, clip->start,
-            clip->end, {}};
+        ClipCut cut{
+            clip->id, formats::clipFileName(video.file, video.extension, *clip), {}, {}, clip->start, clip->end, {}};
         cut.output = folder + cut.fileName;
         cut.partialOutput = services::partialPathOf(cut.output);
         cut.arguments = media::cutArguments(input, clip->start, clip->end, cut.partialOutput);

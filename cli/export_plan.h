@@ -37,9 +37,8 @@ struct ClipCut {
  * into `folder` (ending with a separator). Throws std::runtime_error for an id the project lacks
  * and AppError for a video path that is not absolute.
  */
-std::vector<ClipCut> plannedCuts(
-    const formats::ProjectDocument& project, const std::optional<std::vector<std::string>>& clipIds,
-    const std::string& folder);
+std::vector<ClipCut> plannedCuts(const formats::ProjectDocument& project,
+    const std::optional<std::vector<std::string>>& clipIds, const std::string& folder);
 
 /** A command line a POSIX shell reads back as the same program and arguments. */
 std::string shellCommandLine(const std::string& program, const std::vector<std::string>& arguments);

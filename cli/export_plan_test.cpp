@@ -73,8 +73,8 @@ TEST(PlannedCuts, TakesChosenClipsInTheirOrderAndRefusesUnknownIdsAndRelativeVid
     ASSERT_EQ(cuts.size(), 2u);
     EXPECT_EQ(cuts[0].clipId, "7");
     EXPECT_EQ(cuts[1].clipId, "3");
-    EXPECT_THROW(cli::plannedCuts(project("/media/talk.mov"), std::vector<std::string>{"4"}, "/out/"),
-        std::runtime_error);
+    EXPECT_THROW(
+        cli::plannedCuts(project("/media/talk.mov"), std::vector<std::string>{"4"}, "/out/"), std::runtime_error);
     for (const char* video : {"talk.mp4", "-i.mp4", "concat:a.mp4|b.mp4", ""})
         EXPECT_THROW(cli::plannedCuts(project(video), std::nullopt, "/out/"), services::AppError) << video;
 }

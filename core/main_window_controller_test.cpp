@@ -108,8 +108,9 @@ TEST_F(MainWindowControllerTest, StateText_IsTheStateTreeAsText)
     std::vector<vantelo::formats::SubtitleLine> lines(3);
     lines[0] = {"1", "00:00:01,000", 1, "00:00:02,500", 2.5, "Say \"hi\"\n\tté\xff"};
     lines[2].startSeconds = 0.1 + 0.2;
-    controller.store().apply(Update().set(&EditorState::srtArray, lines).set(&EditorState::inputVideoPath,
-        std::string("/v/\u202etalk.mp4")));
+    controller.store().apply(Update()
+                                 .set(&EditorState::srtArray, lines)
+                                 .set(&EditorState::inputVideoPath, std::string("/v/\u202etalk.mp4")));
     call("onClickRowOutline", {{"index", 0}});
     call("onClickRowOutline", {{"index", 2}, {"shift", true}});
     call("createClip");

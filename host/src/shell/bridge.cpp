@@ -72,8 +72,8 @@ void Bridge::sendEvent(const std::string& name, const core::Json& payload)
 void Bridge::replyConnect(int id)
 {
     // The whole state can be large (every subtitle line): its text is written without a tree.
-    const std::string text = "{\"reply\":" + std::to_string(id) + ",\"ok\":true,\"result\":{\"state\":"
-        + m_controller.stateText() + ",\"seq\":" + std::to_string(m_seq) + "}}";
+    const std::string text = "{\"reply\":" + std::to_string(id)
+        + ",\"ok\":true,\"result\":{\"state\":" + m_controller.stateText() + ",\"seq\":" + std::to_string(m_seq) + "}}";
     emit toPage(QString::fromStdString(text));
 }
 

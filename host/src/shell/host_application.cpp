@@ -65,7 +65,6 @@ void HostApplication::start()
     new MainMenu(*m_windows->create(services::mainWindowOptions()));
 }
 
-
 QCoro::Task<> HostApplication::openFiles(QStringList files)
 {
     QPointer<WebWindow> main = m_windows->find(QStringLiteral("main"));
