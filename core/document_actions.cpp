@@ -176,6 +176,12 @@ QCoro::Task<> EditorStore::openProjectFile(std::optional<std::string> path)
 
 QCoro::Task<> EditorStore::openFile(std::string path)
 {
+    // A name on the command line may be mistyped or a folder; a drop always names something real.
+    if (!co_await m_host.isRegularFile(path)) {
+        const std::string notice = "Vantelo cannot open " + path + ": there is no such file.";
+        co_await m_host.message(notice, "Open File", MessageKind::Warning);
+        co_return;
+    }
     const std::string extension = lowerAscii(formats::splitPath(path).extension);
     if (extension == "mp4" || extension == "mov")
         co_await startProject(path);

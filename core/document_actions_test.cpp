@@ -256,6 +256,25 @@ TEST_F(DocumentActionsTest, SaveAsSrt_WritesTheLinesOrDoesNothingWithoutThem)
     EXPECT_EQ(store.state().projectFilePath, std::nullopt);
 }
 
+TEST_F(DocumentActionsTest, OpenFile_ByKind_AndNoticesForWhatItCannotOpen)
+{
+    host.files["/v/talk.mp4"] = "video";
+    host.files["/v/notes.txt"] = "text";
+    host.missingFiles.insert("/v/gone.mp4");
+    host.folders.insert("/v/folder.mov");
+    for (const char* path : {"/v/gone.mp4", "/v/folder.mov", "/v/notes.txt"})
+        runTask(store.openFile(path));
+    ASSERT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(host.messages[0].text, "Vantelo cannot open /v/gone.mp4: there is no such file.");
+    EXPECT_EQ(host.messages[1].text, "Vantelo cannot open /v/folder.mov: there is no such file.");
+    EXPECT_EQ(host.messages[2].title, "Open File");
+    EXPECT_EQ(store.state().mode, EditorMode::EMPTY);
+
+    runTask(store.openFile("/v/talk.mp4"));
+    EXPECT_EQ(store.state().mode, EditorMode::EMPTY_VIDEO_LOADED);
+    EXPECT_EQ(store.state().inputVideoPath, "/v/talk.mp4");
+}
+
 TEST_F(DocumentActionsTest, LoadSrt_EmptyUnreadableOrUnrecognisedFiles)
 {
     host.dialogAnswers.push_back("/v/talk.mp4");
