@@ -14,6 +14,13 @@ async function openSettings(app, main) {
   return settings;
 }
 
+/** Clicks a button that closes its window: the click's own answer may lose the race with the close. */
+async function clickClosing(button) {
+  await button.click().catch((error) => {
+    if (!/Target closed/.test(error.message)) throw error;
+  });
+}
+
 async function closed(app) {
   for (let i = 0; i < 100; i++) {
     if (!app.browser.targets().some((t) => t.url().endsWith('/win-settings.html'))) return;
@@ -42,7 +49,7 @@ describe('the Settings window', () => {
     assert.match(await settings.$eval('.output-dir input', (i) => i.value), /\/Videos\/Vantelo$/);
     await settings.click('.theme-choice input[value="DARK"]');
     const [close] = await settings.$$('xpath/.//button[contains(., "Close")]');
-    await close.click();
+    await clickClosing(close);
     await closed(app);
     assert.equal(readFileSync(appConf, 'utf8'), before);
     assert.equal(await main.evaluate(() => document.body.classList.contains('theme-dark')), false);
@@ -53,7 +60,7 @@ describe('the Settings window', () => {
     await settings.click('.theme-choice input[value="DARK"]');
     await settings.select('select[name="lang"]', 'fr');
     const [save] = await settings.$$('xpath/.//button[contains(., "Save Changes")]');
-    await save.click();
+    await clickClosing(save);
     await closed(app);
     await main.waitForFunction(() => document.body.classList.contains('theme-dark'), poll);
     assert.deepEqual(JSON.parse(readFileSync(appConf, 'utf8')), {
