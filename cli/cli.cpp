@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "cli/compact_json.h"
 #include "cli/export_command.h"
 #include "cli/read_input.h"
 #include "cli/usage_error.h"
@@ -164,11 +165,23 @@ const std::map<std::string, FileCommand> kFileCommands{
         }},
     {"project decode",
         [](std::string bytes, const std::string&, std::ostream& out) {
-            out << jsonText(decodeProtected(bytes, build::kProjectPassphrase));
+            const std::string text = decryptProtectedText(bytes, build::kProjectPassphrase);
+            std::string().swap(bytes);
+            if (const auto compact = compactJsonText(text)) {
+                out << *compact;
+                return;
+            }
+            const Json value = Json::parse(text, nullptr, false);
+            if (value.is_discarded())
+                throw std::invalid_argument(kNoJsonDocument);
+            out << jsonText(value);
         }},
     {"project encode",
         [](std::string bytes, const std::string& file, std::ostream& out) {
-            out << encodeProtected(parseJson(bytes, file), build::kProjectPassphrase);
+            const std::string text = isValidUtf8(bytes) ? std::move(bytes) : toValidUtf8(bytes);
+            const auto compact = compactJsonText(text);
+            out << encryptProtectedText(
+                compact ? *compact : jsonText(parseJson(text, file)), build::kProjectPassphrase);
         }},
 };
 

@@ -108,16 +108,29 @@ std::string base64Decode(std::string_view text)
 
 std::string encodeProtected(const Json& value, std::string_view passphrase)
 {
+    return encryptProtectedText(jsonText(value), passphrase);
+}
+
+std::string encryptProtectedText(std::string_view text, std::string_view passphrase)
+{
     std::string salt(kSaltSize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
         throw std::runtime_error("No random bytes are available to encrypt the project");
-    const auto ciphertext = crypt(jsonText(value), deriveKey(passphrase, salt), true);
+    const auto ciphertext = crypt(text, deriveKey(passphrase, salt), true);
     if (!ciphertext)
         throw std::runtime_error("The project could not be encrypted");
     return base64Encode(std::string(kMagic) + salt + *ciphertext);
 }
 
 Json decodeProtected(std::string_view bytes, std::string_view passphrase)
+{
+    Json value = Json::parse(decryptProtectedText(bytes, passphrase), nullptr, false);
+    if (value.is_discarded())
+        throw std::invalid_argument(kNoJsonDocument);
+    return value;
+}
+
+std::string decryptProtectedText(std::string_view bytes, std::string_view passphrase)
 {
     if (bytes.empty())
         throw std::invalid_argument("The project file is empty");
@@ -131,10 +144,7 @@ Json decodeProtected(std::string_view bytes, std::string_view passphrase)
     if (!plaintext || !isValidUtf8(*plaintext))
         throw std::invalid_argument(
             "The project file cannot be decrypted: it was written with another passphrase or is damaged");
-    Json value = Json::parse(*plaintext, nullptr, false);
-    if (value.is_discarded())
-        throw std::invalid_argument("The project file does not hold a JSON document");
-    return value;
+    return std::move(*plaintext);
 }
 
 } // namespace vantelo::formats

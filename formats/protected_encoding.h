@@ -17,4 +17,12 @@ std::string encodeProtected(const Json& value, std::string_view passphrase);
 /** The JSON value in protected file bytes; throws std::invalid_argument with a clear message. */
 Json decodeProtected(std::string_view bytes, std::string_view passphrase);
 
+/** encodeProtected for a value already written as its compact JSON text. */
+std::string encryptProtectedText(std::string_view text, std::string_view passphrase);
+/** The text inside protected file bytes, valid UTF-8 but not yet read as JSON; throws as decodeProtected. */
+std::string decryptProtectedText(std::string_view bytes, std::string_view passphrase);
+
+/** decodeProtected's message for decrypted text that is no JSON document. */
+inline constexpr const char* kNoJsonDocument = "The project file does not hold a JSON document";
+
 } // namespace vantelo::formats
