@@ -97,10 +97,12 @@ TEST(CompactJson, WritesWhatTheTreeWritesForEveryOrdinaryDocument)
     for (const std::string& text : cases) {
         const bool parses = !Json::parse(text, nullptr, false).is_discarded();
         const auto compact = compactJsonText(text);
-        if (parses && compact)
+        if (parses && compact) {
             EXPECT_EQ(*compact, treeText(text)) << text;
-        if (!parses)
+        }
+        if (!parses) {
             EXPECT_FALSE(compact) << text;
+        }
     }
     EXPECT_TRUE(compactJsonText(cases[0])) << "a project document takes the fast path";
 }
@@ -111,8 +113,9 @@ TEST(CompactJson, LeavesToTheTreeWhatItWouldWriteDifferently)
              "\xEF\xBB\xBF{}", "[\"\\ud800\"]", "{\"a\":\"\xff\"}", "[1,]", ""}) {
         const auto compact = compactJsonText(text);
         const Json tree = Json::parse(text, nullptr, false);
-        if (compact)
+        if (compact) {
             EXPECT_EQ(*compact, vantelo::formats::jsonText(tree)) << text;
+        }
     }
     EXPECT_FALSE(compactJsonText(R"({"a":1,"b":2,"a":3})")) << "the tree keeps the last value at the first place";
 }
