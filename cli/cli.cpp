@@ -10,8 +10,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <unistd.h>
-
 #include "cli/compact_json.h"
 #include "cli/export_command.h"
 #include "cli/read_input.h"
@@ -167,14 +165,8 @@ const std::map<std::string, FileCommand> kFileCommands{
         [](std::string bytes, const std::string&, std::ostream& out) {
             const std::string text = decryptProtectedText(bytes, build::kProjectPassphrase);
             std::string().swap(bytes);
-            if (const auto compact = compactJsonText(text)) {
-                out << *compact;
-                return;
-            }
-            const Json value = Json::parse(text, nullptr, false);
-            if (value.is_discarded())
-                throw std::invalid_argument(kNoJsonDocument);
-            out << jsonText(value);
+            const auto compact = compactJsonText(text);
+            out << (compact ? *compact : jsonText(protectedTextValue(text)));
         }},
     {"project encode",
         [](std::string bytes, const std::string& file, std::ostream& out) {
@@ -211,7 +203,8 @@ bool asksForHelp(const std::vector<std::string>& args)
 
 } // namespace
 
-int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+int runCli(
+    const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, bool outIsTerminal)
 {
     if (args.empty()) {
         err << kUsage;
@@ -228,7 +221,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     try {
         if (args[0] == "export")
-            return runExport({args.begin() + 1, args.end()}, out, err, &out == &std::cout && isatty(STDOUT_FILENO));
+            return runExport({args.begin() + 1, args.end()}, in, out, err, outIsTerminal);
         runCommand(args, in, out);
         out.flush();
         return 0;

@@ -1,6 +1,9 @@
 #include "cli/cli.h"
 #include "services/app_identity.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -111,4 +114,25 @@ TEST(Cli, Version_IsTheProgramsOwn)
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vantelo-cli " + std::string(vantelo::services::kAppIdentity.version) + "\n");
+}
+
+TEST(Cli, Export_WithItsOwnFolder_DoesNotReadTheConfiguration)
+{
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "vantelo-cli-test-config";
+    std::filesystem::create_directories(config / "com.dervalon.vantelo");
+    std::ofstream(config / "com.dervalon.vantelo" / "app.conf") << "{damaged";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string project = vantelo::formats::encodeProtected(
+        vantelo::formats::Json::parse(
+            R"({"inputVideoPath":"/v/talk.mp4","srtArray":[],"clips":[)"
+            R"({"id":"1","text":"a","startIndex":0,"endIndex":0,"start":1,"end":2,"duration":1000,"title":null}]})"),
+        vantelo::build::kProjectPassphrase);
+
+    const Outcome named = run({"export", "--dry-run", "--out", "/out", "-"}, project);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find(" -y /out/talk_1_1.part.mp4\n"), std::string::npos) << named.out;
+    const Outcome configured = run({"export", "--dry-run", "-"}, project);
+    EXPECT_EQ(configured.status, 1);
+    EXPECT_NE(configured.err.find("app.conf does not hold a JSON object"), std::string::npos) << configured.err;
+    std::filesystem::remove_all(config);
 }

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <sstream>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,6 +14,7 @@
 #include "files/read_file.h"
 #include "files/utf8_path.h"
 #include "formats/app_conf.h"
+#include "formats/naming.h"
 #include "formats/protected_encoding.h"
 #include "media/media_tool.h"
 #include "shell/app_paths.h"
@@ -23,24 +23,13 @@
 namespace vantelo::cli {
 namespace {
 
-/** The configured output folder ("outputDir" in app.conf), else the Videos folder's "Vantelo". */
+/** The output folder the program's Export window uses, from app.conf when there is one. */
 std::string configuredOutputFolder()
 {
     const host::AppPaths paths = host::AppPaths::forCurrentUser();
     const std::optional<std::string> conf
         = host::files::readWholeFile((paths.config + QStringLiteral("app.conf")).toStdString());
-    if (conf) {
-        const formats::Json config = formats::parseAppConf(*conf);
-        const auto folder = config.find("outputDir");
-        if (folder != config.end() && folder->is_string() && !folder->get<std::string>().empty())
-            return folder->get<std::string>();
-    }
-    return (paths.videos + QStringLiteral("Vantelo")).toStdString();
-}
-
-std::string withSeparator(std::string folder)
-{
-    return folder.ends_with('/') ? folder : folder + "/";
+    return formats::outputFolder(conf ? formats::parseAppConf(*conf) : formats::Json(), paths.videos.toStdString());
 }
 
 /** FFmpeg beside this program, as the editor finds it, else the one on the search path. */
@@ -123,7 +112,8 @@ void cutAll(const formats::ProjectDocument& project, const std::vector<ClipCut>&
     ProgressPrinter& printer)
 {
     // Without its video every clip fails alike, before FFmpeg is asked.
-    if (!std::filesystem::is_regular_file(host::files::pathFromUtf8(project.inputVideoPath))) {
+    std::error_code unreadable;
+    if (!std::filesystem::is_regular_file(host::files::pathFromUtf8(project.inputVideoPath), unreadable)) {
         for (const ClipCut& cut : cuts)
             printer.finished(cut, media::missingVideoMessage(project.inputVideoPath));
         return;
@@ -138,12 +128,11 @@ void cutAll(const formats::ProjectDocument& project, const std::vector<ClipCut>&
 
 } // namespace
 
-int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool live)
+int runExport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, bool live)
 {
     const ExportOptions options = exportOptionsFrom(args);
-    std::istringstream noInput;
     const formats::ProjectDocument project = formats::readProjectDocument(
-        formats::decodeProtected(readInput(options.project, noInput), build::kProjectPassphrase));
+        formats::decodeProtected(readInput(options.project, in), build::kProjectPassphrase));
     int argc = 1;
     char name[] = "vantelo-cli";
     char* argv[] = {name, nullptr};
@@ -151,7 +140,8 @@ int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!QCoreApplication::instance())
         app.emplace(argc, argv);
 
-    const std::string folder = withSeparator(options.outFolder.value_or(configuredOutputFolder()));
+    // Only without --out is app.conf read: a damaged one must not stop an export that names its folder.
+    const std::string folder = formats::folderPrefix(options.outFolder ? *options.outFolder : configuredOutputFolder());
     const std::vector<ClipCut> cuts = plannedCuts(project, options.clipIds, folder);
     if (options.dryRun) {
         const QString program = ffmpegProgram();

@@ -110,12 +110,12 @@ std::vector<ClipCut> plannedCuts(const formats::ProjectDocument& project,
     const formats::PathParts video = formats::splitPath(project.inputVideoPath);
     std::vector<ClipCut> cuts;
     for (const formats::Clip* clip : chosen) {
-        ClipCut cut{
-            clip->id, formats::clipFileName(video.file, video.extension, *clip), {}, {}, clip->start, clip->end, {}};
-        cut.output = folder + cut.fileName;
-        cut.partialOutput = services::partialPathOf(cut.output);
-        cut.arguments = media::cutArguments(input, clip->start, clip->end, cut.partialOutput);
-        cuts.push_back(std::move(cut));
+        std::string fileName = formats::clipFileName(video.file, video.extension, *clip);
+        std::string output = folder + fileName;
+        std::string partial = services::partialPathOf(output);
+        auto arguments = media::cutArguments(input, clip->start, clip->end, partial);
+        cuts.push_back({clip->id, std::move(fileName), std::move(output), std::move(partial), clip->start, clip->end,
+            std::move(arguments)});
     }
     return cuts;
 }

@@ -309,7 +309,7 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
             co_await m_host.createFolder(folder, services::BaseFolder::None, true);
         const formats::PathParts video = formats::splitPath(videoPath);
         const std::string name = formats::clipFileName(video.file, video.extension, *clip);
-        const std::string output = folder + (folder.back() == '/' ? "" : "/") + name;
+        const std::string output = formats::folderPrefix(folder) + name;
         if (co_await m_host.exists(output)) {
             const std::string question = "\"" + name + "\" already exists. Do you want to replace it?";
             const std::string title = "Export Clip";

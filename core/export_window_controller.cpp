@@ -4,7 +4,9 @@
 
 #include "core/action_args.h"
 #include "core/error_dialog.h"
+#include "formats/app_conf.h"
 #include "formats/clip.h"
+#include "formats/naming.h"
 #include "media/media_tool.h"
 
 namespace vantelo::core {
@@ -280,13 +282,10 @@ void ExportWindowController::clearStatus()
 QCoro::Task<std::string> ExportWindowController::outputPrefix()
 {
     // The configured folder is, by default, the Videos folder's "Vantelo", made here when missing.
-    const std::string vantelo = m_host.videoFolder() + "Vantelo";
-    const Json configured = configValue(m_state.appConfig, "outputDir");
-    const std::string folder
-        = configured.is_string() && !configured.get<std::string>().empty() ? configured.get<std::string>() : vantelo;
+    const std::string folder = formats::outputFolder(m_state.appConfig, m_host.videoFolder());
     if (!co_await m_host.exists(folder))
-        co_await m_host.createFolder(vantelo, services::BaseFolder::None, true);
-    co_return folder.ends_with('/') ? folder : folder + "/";
+        co_await m_host.createFolder(m_host.videoFolder() + "Vantelo", services::BaseFolder::None, true);
+    co_return formats::folderPrefix(folder);
 }
 
 void ExportWindowController::onCutProgress(const std::string& line, double seconds)

@@ -11,6 +11,14 @@ Json defaultAppConfig(const std::string& videoFolder)
     return Json{{"outputDir", videoFolder + "Vantelo"}, {"lang", "en"}, {"theme", "AUTO"}};
 }
 
+std::string outputFolder(const Json& config, const std::string& videoFolder)
+{
+    const auto configured = config.is_object() ? config.find("outputDir") : config.end();
+    if (configured != config.end() && configured->is_string() && !configured->get_ref<const std::string&>().empty())
+        return configured->get<std::string>();
+    return videoFolder + "Vantelo";
+}
+
 Json parseAppConf(std::string_view text)
 {
     Json config = Json::parse(toValidUtf8(text), nullptr, false);

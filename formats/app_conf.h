@@ -19,6 +19,9 @@ Json parseAppConf(std::string_view text);
 /** The file's text: compact JSON of every member except `openAIKey`, in order. */
 std::string appConfText(const Json& config);
 
+/** Where exported clips go: `outputDir` when it is a non-empty text, else the Videos folder's "Vantelo". */
+std::string outputFolder(const Json& config, const std::string& videoFolder);
+
 /** The members of `current` in their order, each named in `changes` taking its value; new ones appended. */
 Json mergedAppConfig(const Json& current, const Json& changes);
 

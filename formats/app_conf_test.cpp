@@ -33,3 +33,16 @@ TEST(AppConf, BadFiles_AreRefused)
     EXPECT_THROW(parseAppConf("[1,2]"), std::invalid_argument);
     EXPECT_THROW(parseAppConf(""), std::invalid_argument);
 }
+
+TEST(AppConf, OutputFolder_IsTheConfiguredTextOrTheVideosVantelo)
+{
+    const std::vector<std::pair<Json, std::string>> cases{
+        {Json::parse(R"({"outputDir":"/clips"})"), "/clips"},
+        {Json::parse(R"({"outputDir":""})"), "/home/u/Videos/Vantelo"},
+        {Json::parse(R"({"outputDir":7})"), "/home/u/Videos/Vantelo"},
+        {Json::parse(R"({"lang":"en"})"), "/home/u/Videos/Vantelo"},
+        {Json(), "/home/u/Videos/Vantelo"},
+    };
+    for (const auto& [config, folder] : cases)
+        EXPECT_EQ(outputFolder(config, "/home/u/Videos/"), folder) << config.dump();
+}

@@ -65,6 +65,13 @@ PathParts splitPath(std::string_view path)
         std::string(name.substr(0, dot)), std::string(name.substr(dot + 1)), std::string(path.substr(0, nameBegin))};
 }
 
+std::string folderPrefix(std::string folder)
+{
+    if (!folder.ends_with('/'))
+        folder.push_back('/');
+    return folder;
+}
+
 bool isAbsolutePath(std::string_view path)
 {
 #ifdef _WIN32

@@ -19,6 +19,9 @@ struct PathParts {
 /** Both "/" and "\" separate; a name without a dot is all extension: "clip" → {"", "clip", ""}. */
 PathParts splitPath(std::string_view path);
 
+/** The folder with a "/" at its end, ready for a file name to be appended. */
+std::string folderPrefix(std::string folder);
+
 /** Whether `path` is absolute on this system: "/…" on POSIX; "X:\…", "X:/…" or "\\…" on Windows. */
 bool isAbsolutePath(std::string_view path);
 

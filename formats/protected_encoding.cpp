@@ -124,9 +124,14 @@ std::string encryptProtectedText(std::string_view text, std::string_view passphr
 
 Json decodeProtected(std::string_view bytes, std::string_view passphrase)
 {
-    Json value = Json::parse(decryptProtectedText(bytes, passphrase), nullptr, false);
+    return protectedTextValue(decryptProtectedText(bytes, passphrase));
+}
+
+Json protectedTextValue(std::string_view text)
+{
+    Json value = Json::parse(text, nullptr, false);
     if (value.is_discarded())
-        throw std::invalid_argument(kNoJsonDocument);
+        throw std::invalid_argument("The project file does not hold a JSON document");
     return value;
 }
 

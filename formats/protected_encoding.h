@@ -21,8 +21,7 @@ Json decodeProtected(std::string_view bytes, std::string_view passphrase);
 std::string encryptProtectedText(std::string_view text, std::string_view passphrase);
 /** The text inside protected file bytes, valid UTF-8 but not yet read as JSON; throws as decodeProtected. */
 std::string decryptProtectedText(std::string_view bytes, std::string_view passphrase);
-
-/** decodeProtected's message for decrypted text that is no JSON document. */
-inline constexpr const char* kNoJsonDocument = "The project file does not hold a JSON document";
+/** The JSON value of such text; throws std::invalid_argument when it holds none. */
+Json protectedTextValue(std::string_view text);
 
 } // namespace vantelo::formats

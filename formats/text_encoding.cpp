@@ -1,6 +1,7 @@
 #include "formats/text_encoding.h"
 
 #include <array>
+#include <optional>
 
 #include "formats/unicode_text.h"
 
@@ -85,19 +86,8 @@ std::string fromWindows1252(std::string_view bytes)
     return out;
 }
 
-} // namespace
-
-std::string decodeOwnedSubtitleBytes(std::string&& bytes)
-{
-    // The common case, UTF-8 without a mark, keeps the caller's buffer instead of copying it.
-    const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")
-        || bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
-    if (!marked && isValidUtf8(bytes))
-        return std::move(bytes);
-    return decodeSubtitleBytes(std::string_view(bytes));
-}
-
-std::string decodeSubtitleBytes(std::string_view bytes)
+/** The text of bytes that begin with a UTF-16 or UTF-32 byte-order mark; nothing without one. */
+std::optional<std::string> decodedByMark(std::string_view bytes)
 {
     // UTF-32 first: its little-endian mark begins with UTF-16's.
     if (bytes.starts_with(std::string_view("\xFF\xFE\0\0", 4)))
@@ -108,9 +98,24 @@ std::string decodeSubtitleBytes(std::string_view bytes)
         return fromUtf16(bytes.substr(2), Order::Little);
     if (bytes.starts_with("\xFE\xFF"))
         return fromUtf16(bytes.substr(2), Order::Big);
-    if (isValidUtf8(bytes))
-        return std::string(bytes);
-    return fromWindows1252(bytes);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string decodeSubtitleBytes(std::string_view bytes)
+{
+    if (auto decoded = decodedByMark(bytes))
+        return std::move(*decoded);
+    return isValidUtf8(bytes) ? std::string(bytes) : fromWindows1252(bytes);
+}
+
+std::string decodeOwnedSubtitleBytes(std::string&& bytes)
+{
+    if (auto decoded = decodedByMark(bytes))
+        return std::move(*decoded);
+    // The common case, UTF-8 without a mark, keeps the caller's buffer instead of copying it.
+    return isValidUtf8(bytes) ? std::move(bytes) : fromWindows1252(bytes);
 }
 
 } // namespace vantelo::formats
