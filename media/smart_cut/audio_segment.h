@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "media/smart_cut/source_file.h"
+
+namespace vantelo::media::smart {
+
+/** An encoded audio packet; times count samples. */
+struct AudioPacket {
+    std::string data;
+    std::int64_t pts = 0;
+    std::int64_t duration = 0;
+};
+
+/**
+ * Re-encodes a stretch of the source's audio with its own codec, sample rate and channels, cut to
+ * the sample: the clip's sound starts and ends with its first and last frame.
+ */
+class AudioSegment {
+public:
+    /** Fails with CannotCutExactly when FFmpeg cannot encode the source's audio as it is. */
+    explicit AudioSegment(const SourceFile& source);
+
+    /** The encoder, whose parameters the clip's audio stream takes. */
+    const AVCodecContext& encoder() const { return *m_encoder; }
+
+    /** The samples from `fromSeconds` up to `toSeconds` on the file's clock; `progress` hears each second done. */
+    std::vector<AudioPacket> encode(SourceFile& source, double fromSeconds, double toSeconds,
+        const std::function<void(double seconds)>& progress);
+
+private:
+    void queueSilence(std::int64_t samples);
+    void encodeQueued(std::vector<AudioPacket>& packets, bool all);
+    void drain(std::vector<AudioPacket>& packets);
+
+    const AVCodecParameters* m_source;
+    AVRational m_sourceTimeBase;
+    Codec m_encoder;
+    Fifo m_queue;
+    std::int64_t m_queuedPts = 0;
+};
+
+} // namespace vantelo::media::smart
