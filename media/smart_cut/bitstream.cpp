@@ -82,25 +82,26 @@ std::vector<std::string_view> lengthPrefixedUnits(std::string_view sample, int l
 std::vector<std::string_view> annexBUnits(std::string_view stream)
 {
     std::vector<std::string_view> units;
+    // A unit never ends in a zero byte: zeros before a start code or at the end are padding.
+    const auto addUnit = [&](std::size_t begin, std::size_t end) {
+        while (end > begin && stream[end - 1] == 0)
+            --end;
+        if (end > begin)
+            units.push_back(stream.substr(begin, end - begin));
+    };
     std::size_t begin = std::string_view::npos;
-    std::size_t at = 0;
-    while (at + 3 <= stream.size()) {
-        if (stream[at] == 0 && stream[at + 1] == 0 && stream[at + 2] == 1) {
-            if (begin != std::string_view::npos) {
-                std::size_t end = at;
-                // A four-byte start code leaves its first zero behind the previous unit.
-                while (end > begin && stream[end - 1] == 0)
-                    --end;
-                units.push_back(stream.substr(begin, end - begin));
-            }
-            at += 3;
-            begin = at;
+    for (std::size_t at = 0; at + 3 <= stream.size();) {
+        if (stream[at] != 0 || stream[at + 1] != 0 || stream[at + 2] != 1) {
+            ++at;
             continue;
         }
-        ++at;
+        if (begin != std::string_view::npos)
+            addUnit(begin, at);
+        at += 3;
+        begin = at;
     }
-    if (begin != std::string_view::npos && begin < stream.size())
-        units.push_back(stream.substr(begin));
+    if (begin != std::string_view::npos)
+        addUnit(begin, stream.size());
     return units;
 }
 
