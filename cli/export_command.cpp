@@ -3,20 +3,21 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QStandardPaths>
 
-#include "cli/cut_batch.h"
+#include <qcoro/qcorotask.h>
+
+#include "cli/export_plan.h"
 #include "cli/read_input.h"
-#include "files/atomic_write.h"
+#include "cli/tool_services.h"
 #include "files/read_file.h"
 #include "files/utf8_path.h"
 #include "formats/app_conf.h"
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
-#include "media/media_tool.h"
+#include "media/clip_cut.h"
 #include "shell/app_paths.h"
 #include "vantelo/build_settings.h"
 
@@ -32,20 +33,8 @@ std::string configuredOutputFolder()
     return formats::outputFolder(conf ? formats::parseAppConf(*conf) : formats::Json(), paths.videos.toStdString());
 }
 
-/** FFmpeg beside this program, as the editor finds it, else the one on the search path. */
-QString ffmpegProgram()
-{
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/ffmpeg");
-    if (QFileInfo(beside).isExecutable())
-        return beside;
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (found.isEmpty())
-        throw std::runtime_error("FFmpeg cannot be found beside vantelo-cli or on the search path");
-    return found;
-}
-
 /** One line per finished clip; on a terminal also a line of percents that updates in place. */
-class ProgressPrinter : public CutListener {
+class ProgressPrinter : public media::CutBatchListener {
 public:
     ProgressPrinter(std::ostream& out, bool live, std::size_t total)
         : m_out(out)
@@ -54,35 +43,58 @@ public:
     {
     }
 
-    void started(const ClipCut& cut) override
+    void started(const media::BatchClip& clip) override
     {
-        m_percents[cut.clipId] = {cut.fileName, 0};
+        m_percents[clip.fileName] = 0;
         redraw();
     }
 
-    void progressed(const ClipCut& cut, double percent) override
+    void progressed(const media::BatchClip& clip, double percent) override
     {
-        auto& shown = m_percents[cut.clipId];
-        if (static_cast<int>(percent) == shown.second)
+        int& shown = m_percents[clip.fileName];
+        if (static_cast<int>(percent) == shown)
             return;
-        shown.second = static_cast<int>(percent);
+        shown = static_cast<int>(percent);
         redraw();
     }
 
-    void finished(const ClipCut& cut, const std::optional<std::string>& failure) override
+    void finished(const media::BatchClip& clip, const media::CutOutcome& outcome) override
     {
-        m_percents.erase(cut.clipId);
+        ended(clip, outcome.reencodedBecause ? "done " + clip.fileName + " (re-encoded in full: "
+                    + *outcome.reencodedBecause + ")"
+                                             : "done " + clip.fileName);
+    }
+
+    void failed(const media::BatchClip& clip, const std::string& message) override
+    {
+        m_failures.push_back("clip " + clip.id + " (" + clip.fileName + "): " + lastLineOf(message));
+        ended(clip, "failed " + clip.fileName);
+    }
+
+    const std::vector<std::string>& failures() const { return m_failures; }
+    std::size_t total() const { return m_total; }
+
+private:
+    /** FFmpeg's error output ends with its error message. */
+    static std::string lastLineOf(const std::string& text)
+    {
+        std::string last;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find_first_not_of(" \r") != std::string::npos)
+                last = line;
+        return last.empty() ? "the cut failed without a message" : last;
+    }
+
+    void ended(const media::BatchClip& clip, const std::string& line)
+    {
+        m_percents.erase(clip.fileName);
         clearLive();
-        m_out << '[' << ++m_done << '/' << m_total << "] " << (failure ? "failed " : "done ") << cut.fileName << '\n';
-        if (failure)
-            m_failures.push_back("clip " + cut.clipId + " (" + cut.fileName + "): " + *failure);
+        m_out << '[' << ++m_done << '/' << m_total << "] " << line << '\n';
         redraw();
         m_out.flush();
     }
 
-    const std::vector<std::string>& failures() const { return m_failures; }
-
-private:
     void clearLive()
     {
         if (m_live)
@@ -95,8 +107,8 @@ private:
             return;
         clearLive();
         m_out << "cutting";
-        for (const auto& [id, shown] : m_percents)
-            m_out << ' ' << shown.first << ' ' << shown.second << '%';
+        for (const auto& [name, percent] : m_percents)
+            m_out << ' ' << name << ' ' << percent << '%';
         m_out.flush();
     }
 
@@ -104,26 +116,21 @@ private:
     bool m_live;
     std::size_t m_total;
     std::size_t m_done = 0;
-    std::map<std::string, std::pair<std::string, int>> m_percents;
+    std::map<std::string, int> m_percents;
     std::vector<std::string> m_failures;
 };
 
-void cutAll(const formats::ProjectDocument& project, const std::vector<ClipCut>& cuts, const ExportOptions& options,
-    ProgressPrinter& printer)
+/** Runs the batch; answers what stopped it, if anything did (waitFor would not pass an exception on). */
+QCoro::Task<std::optional<std::string>> cutAll(
+    CliToolServices& tools, std::vector<media::BatchClip> cuts, int jobs, ProgressPrinter& printer)
 {
-    // Without its video every clip fails alike, before FFmpeg is asked.
-    std::error_code unreadable;
-    if (!std::filesystem::is_regular_file(host::files::pathFromUtf8(project.inputVideoPath), unreadable)) {
-        for (const ClipCut& cut : cuts)
-            printer.finished(cut, media::missingVideoMessage(project.inputVideoPath));
-        return;
+    std::optional<std::string> stopped;
+    try {
+        co_await media::cutBatch(tools, std::move(cuts), jobs, printer, {});
+    } catch (const std::exception& failure) {
+        stopped = failure.what();
     }
-    const auto writeSubtitles = [&](const ClipCut& cut) {
-        if (options.subtitles)
-            host::files::writeFileAtomically(
-                media::clipSubtitlesPath(cut.output), media::clipSubtitlesText(project.srtArray, cut.start, cut.end));
-    };
-    runCuts(ffmpegProgram(), cuts, options.jobs, printer, writeSubtitles);
+    co_return stopped;
 }
 
 } // namespace
@@ -142,20 +149,26 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
 
     // Only without --out is app.conf read: a damaged one must not stop an export that names its folder.
     const std::string folder = formats::folderPrefix(options.outFolder ? *options.outFolder : configuredOutputFolder());
-    const std::vector<ClipCut> cuts = plannedCuts(project, options.clipIds, folder);
+    std::vector<media::BatchClip> cuts = plannedCuts(project, folder, options);
     if (options.dryRun) {
-        const QString program = ffmpegProgram();
-        for (const ClipCut& cut : cuts)
-            out << shellCommandLine(program.toStdString(), cut.arguments) << '\n';
+        for (const media::BatchClip& cut : cuts) {
+            const media::ToolCall call = media::firstCallOf(cut.cut);
+            out << shellCommandLine(toolProgram(call.tool).toStdString(), call.args) << '\n';
+        }
         return 0;
     }
     std::filesystem::create_directories(host::files::pathFromUtf8(folder));
     ProgressPrinter printer(out, live, cuts.size());
-    cutAll(project, cuts, options, printer);
+    CliToolServices tools;
+    const std::optional<std::string> stopped = QCoro::waitFor(cutAll(tools, std::move(cuts), options.jobs, printer));
+    if (stopped) {
+        err << "vantelo-cli: " << *stopped << '\n';
+        return 1;
+    }
     for (const std::string& failure : printer.failures())
         err << "vantelo-cli: " << failure << '\n';
     if (!printer.failures().empty())
-        err << "vantelo-cli: " << printer.failures().size() << " of " << cuts.size() << " clips failed\n";
+        err << "vantelo-cli: " << printer.failures().size() << " of " << printer.total() << " clips failed\n";
     return printer.failures().empty() ? 0 : 1;
 }
 

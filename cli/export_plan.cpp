@@ -7,7 +7,6 @@
 #include "cli/usage_error.h"
 #include "formats/naming.h"
 #include "media/media_tool.h"
-#include "services/partial_files.h"
 
 namespace vantelo::cli {
 namespace {
@@ -33,6 +32,15 @@ int jobCount(const std::string& text)
     if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 64)
         throw UsageError("--jobs needs a whole number from 1 to 64");
     return jobs;
+}
+
+media::CutMode cutMode(const std::string& text)
+{
+    if (text == "smart")
+        return media::CutMode::SMART;
+    if (text == "reencode")
+        return media::CutMode::REENCODE;
+    throw UsageError("--mode needs smart or reencode");
 }
 
 const formats::Clip& clipWithId(const std::vector<formats::Clip>& clips, const std::string& id)
@@ -82,6 +90,8 @@ ExportOptions exportOptionsFrom(const std::vector<std::string>& args)
             options.subtitles = true;
         else if (arg == "--dry-run")
             options.dryRun = true;
+        else if (arg == "--mode")
+            options.mode = cutMode(value());
         else if (arg.starts_with("-") && arg != "-")
             throw UsageError("unknown option " + arg);
         else if (project)
@@ -95,27 +105,26 @@ ExportOptions exportOptionsFrom(const std::vector<std::string>& args)
     return options;
 }
 
-std::vector<ClipCut> plannedCuts(const formats::ProjectDocument& project,
-    const std::optional<std::vector<std::string>>& clipIds, const std::string& folder)
+std::vector<media::BatchClip> plannedCuts(
+    const formats::ProjectDocument& project, const std::string& folder, const ExportOptions& options)
 {
-    std::vector<const formats::Clip*> chosen;
-    if (clipIds)
-        for (const std::string& id : *clipIds)
-            chosen.push_back(&clipWithId(project.clips, id));
+    std::vector<formats::Clip> chosen;
+    if (options.clipIds)
+        for (const std::string& id : *options.clipIds)
+            chosen.push_back(clipWithId(project.clips, id));
     else
-        for (const formats::Clip& clip : project.clips)
-            chosen.push_back(&clip);
+        chosen = project.clips;
 
-    const std::string input = media::toolInputOf(project.inputVideoPath);
+    // A video path FFmpeg could misread fails every clip alike: it is refused before anything runs.
+    media::toolInputOf(project.inputVideoPath);
     const formats::PathParts video = formats::splitPath(project.inputVideoPath);
-    std::vector<ClipCut> cuts;
-    for (const formats::Clip* clip : chosen) {
-        std::string fileName = formats::clipFileName(video.file, video.extension, *clip);
-        std::string output = folder + fileName;
-        std::string partial = services::partialPathOf(output);
-        auto arguments = media::cutArguments(input, clip->start, clip->end, partial);
-        cuts.push_back({clip->id, std::move(fileName), std::move(output), std::move(partial), clip->start, clip->end,
-            std::move(arguments)});
+    const std::vector<std::string> names = formats::clipFileNames(video.file, video.extension, chosen);
+    std::vector<media::BatchClip> cuts;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        media::ClipCut cut{project.inputVideoPath, chosen[i].start, chosen[i].end, folder + names[i], options.mode, {}};
+        if (options.subtitles)
+            cut.subtitles = project.srtArray;
+        cuts.push_back({chosen[i].id, names[i], std::move(cut)});
     }
     return cuts;
 }

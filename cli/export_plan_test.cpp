@@ -55,28 +55,43 @@ TEST(ExportOptions, RefusesMistakesAsUsageErrors)
         EXPECT_THROW(exportOptionsFrom(args), cli::UsageError) << testing::PrintToString(args);
 }
 
-TEST(PlannedCuts, NamesClipsAsTheEditorAndCutsIntoPartialNames)
+cli::ExportOptions optionsFor(std::vector<std::string> args)
 {
-    const auto cuts = cli::plannedCuts(project("/media/my talk.mp4"), std::nullopt, "/out/");
-    ASSERT_EQ(cuts.size(), 2u);
+    args.push_back("talk.vnl");
+    return exportOptionsFrom(args);
+}
+
+TEST(PlannedCuts, NamesClipsAsOneExportAndCarriesTheModeAndLines)
+{
+    formats::ProjectDocument twins = project("/media/my talk.mp4");
+    twins.clips.push_back(twins.clips[0]);
+    twins.srtArray.push_back({"1", "00:00:01,500", 1.5, "00:00:04,000", 4, "One"});
+    const auto cuts = cli::plannedCuts(twins, "/out/", optionsFor({"--srt", "--mode", "reencode"}));
+    ASSERT_EQ(cuts.size(), 3u);
     EXPECT_EQ(cuts[0].fileName, "intro__part_1.mp4");
-    EXPECT_EQ(cuts[1].output, "/out/my_talk_3_5.mp4");
-    EXPECT_EQ(cuts[1].partialOutput, "/out/my_talk_3_5.part.mp4");
-    const std::vector<std::string> expected{"-ss", "6", "-to", "9.25", "-i", "file:/media/my talk.mp4", "-c:a", "copy",
-        "-progress", "pipe:1", "-nostats", "-y", "/out/my_talk_3_5.part.mp4"};
-    EXPECT_EQ(cuts[1].arguments, expected);
+    EXPECT_EQ(cuts[1].cut.output, "/out/my_talk_3_5.mp4");
+    // The same clip twice is written twice, the second under a numbered name.
+    EXPECT_EQ(cuts[2].fileName, "intro__part_1_2.mp4");
+    EXPECT_EQ(cuts[1].id, "7");
+    EXPECT_EQ(cuts[1].cut.video, "/media/my talk.mp4");
+    EXPECT_EQ(cuts[1].cut.start, 6);
+    EXPECT_EQ(cuts[1].cut.end, 9.25);
+    EXPECT_EQ(cuts[1].cut.mode, media::CutMode::REENCODE);
+    EXPECT_EQ(cuts[1].cut.subtitles, twins.srtArray);
+    EXPECT_EQ(cli::plannedCuts(twins, "/out/", optionsFor({}))[0].cut.mode, media::CutMode::SMART);
+    EXPECT_FALSE(cli::plannedCuts(twins, "/out/", optionsFor({}))[0].cut.subtitles);
+    EXPECT_THROW(optionsFor({"--mode", "fast"}), cli::UsageError);
 }
 
 TEST(PlannedCuts, TakesChosenClipsInTheirOrderAndRefusesUnknownIdsAndRelativeVideos)
 {
-    const auto cuts = cli::plannedCuts(project("/media/talk.mov"), std::vector<std::string>{"7", "3"}, "/out/");
+    const auto cuts = cli::plannedCuts(project("/media/talk.mov"), "/out/", optionsFor({"--clips", "7,3"}));
     ASSERT_EQ(cuts.size(), 2u);
-    EXPECT_EQ(cuts[0].clipId, "7");
-    EXPECT_EQ(cuts[1].clipId, "3");
-    EXPECT_THROW(
-        cli::plannedCuts(project("/media/talk.mov"), std::vector<std::string>{"4"}, "/out/"), std::runtime_error);
+    EXPECT_EQ(cuts[0].id, "7");
+    EXPECT_EQ(cuts[1].id, "3");
+    EXPECT_THROW(cli::plannedCuts(project("/media/talk.mov"), "/out/", optionsFor({"--clips", "4"})), std::runtime_error);
     for (const char* video : {"talk.mp4", "-i.mp4", "concat:a.mp4|b.mp4", ""})
-        EXPECT_THROW(cli::plannedCuts(project(video), std::nullopt, "/out/"), services::AppError) << video;
+        EXPECT_THROW(cli::plannedCuts(project(video), "/out/", optionsFor({})), services::AppError) << video;
 }
 
 TEST(ShellCommandLine, QuotesWhatAShellWouldReadOtherwise)

@@ -115,4 +115,11 @@ bool writesSubtitles(const Json& config)
     return configValue(config, "writeSubtitles") == true;
 }
 
+media::CutMode cutModeOf(const Json& config)
+{
+    const Json mode = configValue(config, "cutMode");
+    return mode.is_string() ? media::cutModeFromText(mode.get<std::string>()).value_or(media::CutMode::SMART)
+                            : media::CutMode::SMART;
+}
+
 } // namespace vantelo::core

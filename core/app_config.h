@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/window_controller.h"
+#include "media/clip_cut.h"
 #include "services/host_services.h"
 
 namespace vantelo::core {
@@ -43,5 +44,8 @@ Json configValue(const Json& config, const std::string& name);
 
 /** Whether exported clips get their subtitles beside them ("writeSubtitles" in app.conf). */
 bool writesSubtitles(const Json& config);
+
+/** How clips are cut ("cutMode" in app.conf): smart unless it names another mode. */
+media::CutMode cutModeOf(const Json& config);
 
 } // namespace vantelo::core

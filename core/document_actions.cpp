@@ -7,6 +7,7 @@
 #include "formats/protected_encoding.h"
 #include "formats/srt_codec.h"
 #include "formats/text_encoding.h"
+#include "media/clip_cut.h"
 #include "media/media_tool.h"
 #include "services/errors.h"
 
@@ -310,6 +311,8 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
         const formats::PathParts video = formats::splitPath(videoPath);
         const std::string name = formats::clipFileName(video.file, video.extension, *clip);
         const std::string output = formats::folderPrefix(folder) + name;
+        // Refused before the question: no answer makes a clip of the video replace the video.
+        co_await media::refuseSourceOverwrite(m_host, videoPath, output);
         if (co_await m_host.exists(output)) {
             const std::string question = "\"" + name + "\" already exists. Do you want to replace it?";
             const std::string title = "Export Clip";
@@ -319,30 +322,17 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
         apply(
             Update().set(&EditorState::exportingClipId, std::optional(clip->id)).set(&EditorState::exportPercent, 0LL));
         m_exportStopper = std::make_shared<services::RunStopper>();
-        const double seconds = clip->end - clip->start;
-        services::RunWatch watch{
-            [this, seconds](const std::string& line) {
-                const std::optional<double> percent = media::progressPercent(line, seconds);
-                if (percent && static_cast<long long>(*percent) != m_state.exportPercent)
-                    apply(Update().set(&EditorState::exportPercent, static_cast<long long>(*percent)));
-            },
-            m_exportStopper};
-        const services::RunResult result
-            = co_await media::cutClip(m_host, videoPath, clip->start, clip->end, output, std::move(watch));
-        if (m_exportStopper->stopped()) {
-            // A cancelled cut leaves no half-written clip behind, and is no failure to report.
-            if (co_await m_host.exists(output))
-                co_await m_host.deleteFile(output);
-            apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
-            co_return std::nullopt;
-        }
-        // A cut that the tool ended with an error is a failure, never a finished export.
-        if (result.code != 0)
-            throw services::AppError(media::joinedLines(result.stderrLines));
+        media::ClipCut cut{videoPath, clip->start, clip->end, output, cutModeOf(m_state.appConfig), std::nullopt};
         if (writesSubtitles(m_state.appConfig))
-            co_await media::writeClipSubtitles(m_host, output, m_state.srtArray, clip->start, clip->end);
+            cut.subtitles = m_state.srtArray;
+        const std::function<void(double)> onPercent = [this](double percent) {
+            if (static_cast<long long>(percent) != m_state.exportPercent)
+                apply(Update().set(&EditorState::exportPercent, static_cast<long long>(percent)));
+        };
+        const media::CutOutcome outcome = co_await media::cutClipTo(m_host, std::move(cut), onPercent, m_exportStopper);
         apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
-        co_return output;
+        // A cancelled cut has left nothing behind, and is no failure to report.
+        co_return outcome.cancelled ? std::nullopt : std::optional(output);
     } catch (...) {
         failure.error = std::current_exception();
     }

@@ -308,9 +308,13 @@ TEST_F(DocumentActionsTest, ExportClip_CutsIntoTheVantoloFolder)
     EXPECT_TRUE(host.folders.contains("/home/u/Videos/Vantelo"));
     EXPECT_EQ(exportingDuringCut, std::vector<std::optional<std::string>>{clip->id});
     EXPECT_EQ(store.state().exportingClipId, std::nullopt);
+    // The smart cut by default, into the partial name that is renamed once it has ended cleanly.
+    EXPECT_EQ(host.runs.back().name, "../bin/vantelo-cut");
     EXPECT_EQ(host.runs.back().args,
-        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "file:/v/talk.mp4", "-c:a", "copy", "-progress",
-            "pipe:1", "-nostats", "-y", "/home/u/Videos/Vantelo/talk_1_2.mp4"}));
+        (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y",
+            "/home/u/Videos/Vantelo/talk_1_2.part.mp4"}));
+    EXPECT_TRUE(host.files.contains("/home/u/Videos/Vantelo/talk_1_2.mp4"));
+    EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_1_2.part.mp4"));
 }
 
 TEST_F(DocumentActionsTest, ExportClip_DeclinedReplaceOrFailedCut_ReturnsNothing)

@@ -13,7 +13,7 @@ namespace vantelo::core {
 namespace {
 
 constexpr const char* kFields[] = {"list", "rows", "sortOrder", "selectedIds", "selectAll", "videoPath", "exporting",
-    "processingId", "processingPercent", "batchTotal", "completedIds", "failedIds", "appConfig"};
+    "processingId", "processingPercent", "batchTotal", "completedIds", "failedIds", "reencodedIds", "appConfig"};
 
 std::vector<ClipRef> clipsFrom(const Json& value)
 {
@@ -152,6 +152,8 @@ Json ExportWindowController::field(const std::string& name) const
         return m_state.completedIds;
     if (name == "failedIds")
         return m_state.failedIds;
+    if (name == "reencodedIds")
+        return m_state.reencodedIds;
     return m_state.appConfig;
 }
 
@@ -276,7 +278,8 @@ void ExportWindowController::clearStatus()
 {
     m_state.completedIds.clear();
     m_state.failedIds.clear();
-    publish({"completedIds", "failedIds"});
+    m_state.reencodedIds.clear();
+    publish({"completedIds", "failedIds", "reencodedIds"});
 }
 
 QCoro::Task<std::string> ExportWindowController::outputPrefix()
@@ -288,44 +291,54 @@ QCoro::Task<std::string> ExportWindowController::outputPrefix()
     co_return formats::folderPrefix(folder);
 }
 
-void ExportWindowController::onCutProgress(const std::string& line, double seconds)
+std::vector<media::BatchClip> ExportWindowController::batchOf(
+    const std::vector<ClipRef>& clips, const std::string& prefix) const
 {
-    const std::optional<double> percent = media::progressPercent(line, seconds);
-    if (!percent || static_cast<int>(*percent) == m_state.processingPercent)
+    std::vector<formats::Clip> plain;
+    for (const ClipRef& clip : clips)
+        plain.push_back(*clip);
+    const std::vector<std::string> names
+        = formats::clipFileNames(m_state.videoParts.file, m_state.videoParts.extension, plain);
+    std::vector<media::BatchClip> batch;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        media::ClipCut cut{
+            m_state.videoPath, plain[i].start, plain[i].end, prefix + names[i], cutModeOf(m_state.appConfig), {}};
+        if (writesSubtitles(m_state.appConfig))
+            cut.subtitles = m_lines;
+        batch.push_back({plain[i].id, names[i], std::move(cut)});
+    }
+    return batch;
+}
+
+void ExportWindowController::started(const media::BatchClip& clip)
+{
+    m_state.processingId = clip.id;
+    m_state.processingPercent = 0;
+    publish({"processingId", "processingPercent"});
+}
+
+void ExportWindowController::progressed(const media::BatchClip&, double percent)
+{
+    if (static_cast<int>(percent) == m_state.processingPercent)
         return;
-    m_state.processingPercent = static_cast<int>(*percent);
+    m_state.processingPercent = static_cast<int>(percent);
     publish({"processingPercent"});
 }
 
-QCoro::Task<bool> ExportWindowController::cutOne(
-    const ClipRef& clip, std::string prefix, std::vector<std::string>& failedNames)
+void ExportWindowController::finished(const media::BatchClip& clip, const media::CutOutcome& outcome)
 {
-    const std::string name = formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip);
-    const std::string output = prefix + name;
-    m_state.processingId = clip->id;
-    m_state.processingPercent = 0;
-    publish({"processingId", "processingPercent"});
-    const double seconds = clip->end - clip->start;
-    services::RunWatch watch{[this, seconds](const std::string& line) { onCutProgress(line, seconds); }, m_stopper};
-    const services::RunResult result
-        = co_await media::cutClip(m_host, m_state.videoPath, clip->start, clip->end, output, std::move(watch));
-    if (m_stopper->stopped()) {
-        // A cancelled cut leaves no half-written clip behind.
-        if (co_await m_host.exists(output))
-            co_await m_host.deleteFile(output);
-        co_return false;
-    }
+    m_state.completedIds.push_back(clip.id);
+    if (outcome.reencodedBecause)
+        m_state.reencodedIds[clip.id] = *outcome.reencodedBecause;
+    publish({"completedIds", "reencodedIds"});
+}
+
+void ExportWindowController::failed(const media::BatchClip& clip, const std::string& message)
+{
     // A failed cut is marked and the batch goes on; the summary names it at the end.
-    if (result.code == 0) {
-        if (writesSubtitles(m_state.appConfig))
-            co_await media::writeClipSubtitles(m_host, output, m_lines, clip->start, clip->end);
-        m_state.completedIds.push_back(clip->id);
-    } else {
-        m_state.failedIds[clip->id] = media::joinedLines(result.stderrLines);
-        failedNames.push_back(name);
-    }
-    publish({"completedIds", "failedIds"});
-    co_return true;
+    m_state.failedIds[clip.id] = message;
+    m_failedNames.push_back(clip.fileName);
+    publish({"failedIds"});
 }
 
 QCoro::Task<> ExportWindowController::exportSelection()
@@ -334,18 +347,18 @@ QCoro::Task<> ExportWindowController::exportSelection()
     if (m_state.exporting || clips.empty())
         co_return;
     std::exception_ptr failure;
-    std::vector<std::string> failedNames;
+    m_failedNames.clear();
     m_stopper = std::make_shared<services::RunStopper>();
     try {
         const std::string prefix = co_await outputPrefix();
         m_state.completedIds.clear();
         m_state.failedIds.clear();
+        m_state.reencodedIds.clear();
         m_state.exporting = true;
         m_state.batchTotal = clips.size();
-        publish({"completedIds", "failedIds", "exporting", "batchTotal"});
-        for (const ClipRef& clip : clips)
-            if (!co_await cutOne(clip, prefix, failedNames))
-                break;
+        publish({"completedIds", "failedIds", "reencodedIds", "exporting", "batchTotal"});
+        // One clip after another, each cut awaited before the next starts.
+        co_await media::cutBatch(m_host, batchOf(clips, prefix), 1, *this, m_stopper);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -356,10 +369,10 @@ QCoro::Task<> ExportWindowController::exportSelection()
         co_await showErrorDialog(m_host, failure);
         co_return;
     }
-    if (failedNames.empty())
+    if (m_failedNames.empty())
         co_return;
     std::string text = "These clips could not be exported:";
-    for (const std::string& name : failedNames)
+    for (const std::string& name : m_failedNames)
         text += "\n" + name;
     co_await m_host.message(text, "Export", services::MessageKind::Warning);
 }

@@ -11,6 +11,7 @@
 #include "core/window_controller.h"
 #include "formats/naming.h"
 #include "formats/reports.h"
+#include "media/clip_cut.h"
 #include "services/host_services.h"
 
 namespace vantelo::core {
@@ -32,8 +33,10 @@ struct ExportState {
     /** How many clips the running (or last) batch takes. */
     std::size_t batchTotal = 0;
     std::vector<std::string> completedIds;
-    /** Clips whose tool run failed in the last batch, with the tool's error output. */
+    /** Clips whose cut failed in the last batch, with the reason. */
     std::map<std::string, std::string> failedIds;
+    /** Clips of the last batch that a smart cut re-encoded whole, with the reason. */
+    std::map<std::string, std::string> reencodedIds;
     Json appConfig;
 };
 
@@ -42,7 +45,7 @@ struct ExportState {
  * `update_clips`), keeps the selection and the sort order, cuts the selected clips one after
  * another, and saves reports of them. Each row's texts are derived here from the text rules.
  */
-class ExportWindowController : public WindowController {
+class ExportWindowController : public WindowController, private media::CutBatchListener {
 public:
     using Now = std::function<std::string()>;
 
@@ -65,9 +68,12 @@ private:
     void clearStatus();
     void setList(std::vector<ClipRef> clips);
     QCoro::Task<> exportSelection();
-    /** Cuts one clip; false when the batch was stopped meanwhile (its partial file is removed). */
-    QCoro::Task<bool> cutOne(const ClipRef& clip, std::string prefix, std::vector<std::string>& failedNames);
-    void onCutProgress(const std::string& line, double seconds);
+    /** The selected clips as one batch of cuts into the folder `prefix` names. */
+    std::vector<media::BatchClip> batchOf(const std::vector<ClipRef>& clips, const std::string& prefix) const;
+    void started(const media::BatchClip& clip) override;
+    void progressed(const media::BatchClip& clip, double percent) override;
+    void finished(const media::BatchClip& clip, const media::CutOutcome& outcome) override;
+    void failed(const media::BatchClip& clip, const std::string& message) override;
     QCoro::Task<Json> saveReport(formats::ReportKind kind);
     QCoro::Task<std::string> outputPrefix();
     Json field(const std::string& name) const;
@@ -79,6 +85,8 @@ private:
     /** The main window's subtitle lines, for subtitles written beside the clips. */
     std::vector<formats::SubtitleLine> m_lines;
     std::shared_ptr<services::RunStopper> m_stopper;
+    /** The files of the running batch's failed clips, for its summary. */
+    std::vector<std::string> m_failedNames;
     AppConfig m_config;
 };
 

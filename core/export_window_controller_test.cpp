@@ -116,14 +116,16 @@ TEST_F(ExportWindowControllerTest, Export_CutsEachSelectedClipAndMarksFailuresWi
 {
     host.folders.insert("/home/u/Videos/Vantelo/");
     host.onRun = [](const FakeHostServices::Run& run) {
-        if (run.args.back().ends_with("talk_5_6.mp4"))
+        if (run.args.back().ends_with("talk_5_6.part.mp4"))
             return RunResult{1, std::nullopt, {}, {"Invalid data found"}};
         return RunResult{0, std::nullopt, {}, {}};
     };
     call("selectAll", {{"checked", true}});
     call("exportSelection");
     ASSERT_EQ(host.runs.size(), 3u);
-    EXPECT_EQ(host.runs[0].args.back(), "/home/u/Videos/Vantelo/intro.mp4") << "no second slash";
+    EXPECT_EQ(host.runs[0].args.back(), "/home/u/Videos/Vantelo/intro.part.mp4") << "no second slash";
+    EXPECT_TRUE(host.files.contains("/home/u/Videos/Vantelo/intro.mp4"));
+    EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_5_6.part.mp4")) << "a failed cut leaves nothing";
     EXPECT_EQ(ids("completedIds"), (Ids{"a", "c"}));
     EXPECT_EQ(controller.state()["failedIds"], (Json{{"b", "Invalid data found"}}));
     EXPECT_FALSE(controller.state()["exporting"].get<bool>());

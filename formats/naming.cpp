@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <set>
 
 #include "formats/json_text.h"
 #include "formats/unicode_text.h"
@@ -27,6 +28,15 @@ std::string sanitised(std::string_view text)
             out.append(c >= 0x10000 ? "__" : "_");
     }
     return out;
+}
+
+/** ASCII letters lower-cased: names that differ only so are one file on Windows and macOS. */
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
 }
 
 /** The number padded with leading zeros to at least `width` characters. */
@@ -89,6 +99,23 @@ std::string clipFileName(std::string_view videoFile, std::string_view videoExten
         ? sanitised(*clip.title)
         : sanitised(videoFile) + "_" + std::to_string(clip.startIndex + 1) + "_" + std::to_string(clip.endIndex + 1);
     return stem + "." + std::string(videoExtension);
+}
+
+std::vector<std::string> clipFileNames(
+    std::string_view videoFile, std::string_view videoExtension, const std::vector<Clip>& clips)
+{
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const Clip& clip : clips) {
+        const std::string name = clipFileName(videoFile, videoExtension, clip);
+        const std::size_t dot = name.rfind('.');
+        std::string unique = name;
+        for (int copy = 2; taken.contains(lowerCase(unique)); ++copy)
+            unique = name.substr(0, dot) + "_" + std::to_string(copy) + name.substr(dot);
+        taken.insert(lowerCase(unique));
+        names.push_back(std::move(unique));
+    }
+    return names;
 }
 
 std::string formatClock(double s)

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/clip.h"
 
@@ -27,6 +28,13 @@ bool isAbsolutePath(std::string_view path);
 
 /** The clip's output file: its sanitised title, or the video's base name with the line numbers. */
 std::string clipFileName(std::string_view videoFile, std::string_view videoExtension, const Clip& clip);
+
+/**
+ * The output files of clips written in one export, in their order: a name met again, in any letter
+ * case, gets "_2", "_3"… before its extension, so that no clip replaces another.
+ */
+std::vector<std::string> clipFileNames(
+    std::string_view videoFile, std::string_view videoExtension, const std::vector<Clip>& clips);
 
 /** Seconds as HH:MM:SS:mmm, milliseconds truncated: 1.005 gives 00:00:01:004. */
 std::string formatClock(double seconds);

@@ -60,6 +60,27 @@ TEST(ClipFileName, TitlesAndUntitledClips_GiveTheirNames)
     }
 }
 
+TEST(ClipFileNames, NamesMetAgain_AreNumberedBeforeTheExtension)
+{
+    struct Case {
+        const char* why;
+        std::vector<Clip> clips;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases{
+        {"distinct names stay", {clipOf(0, 1, "a"), clipOf(2, 3, "b")}, {"a.mp4", "b.mp4"}},
+        {"titles that sanitise alike", {clipOf(0, 1, "Intro!"), clipOf(2, 3, "intro?"), clipOf(4, 5, "INTRO.")},
+            {"intro_.mp4", "intro__2.mp4", "intro__3.mp4"}},
+        {"untitled clips over the same lines", {clipOf(0, 1), clipOf(0, 1)}, {"talk_1_2.mp4", "talk_1_2_2.mp4"}},
+        // A numbered name that another clip already carries is skipped.
+        {"a number already taken", {clipOf(0, 1, "x"), clipOf(2, 3, "x 2"), clipOf(4, 5, "x")},
+            {"x.mp4", "x_2.mp4", "x_3.mp4"}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clipFileNames("talk", "mp4", c.clips), c.names) << c.why;
+}
+
 TEST(FormatClock, Seconds_AreTruncatedToMilliseconds)
 {
     const std::vector<std::pair<double, std::string>> cases{

@@ -33,10 +33,10 @@ std::string twoDigits(int value)
 
 } // namespace
 
-ReportFields reportFields(const Clip& clip, std::string_view videoFile, std::string_view videoExtension)
+ReportFields reportFields(const Clip& clip, std::string fileName)
 {
-    return {clipFileName(videoFile, videoExtension, clip), formatClock(clip.start), formatClock(clip.end),
-        durationText(clip.duration), clip.start, clip.end, clip.duration};
+    return {std::move(fileName), formatClock(clip.start), formatClock(clip.end), durationText(clip.duration), clip.start,
+        clip.end, clip.duration};
 }
 
 std::string buildTextReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension,
@@ -46,8 +46,9 @@ std::string buildTextReport(const std::vector<Clip>& clips, std::string_view vid
     text += "Generated: " + std::string(generated) + "\n";
     text += "Video: " + std::string(videoPath) + "\n";
     text += std::string(44, '-') + "\n\n";
+    const std::vector<std::string> names = clipFileNames(videoFile, videoExtension, clips);
     for (std::size_t n = 0; n < clips.size(); ++n) {
-        const ReportFields fields = reportFields(clips[n], videoFile, videoExtension);
+        const ReportFields fields = reportFields(clips[n], names[n]);
         text += "#" + std::to_string(n + 1) + "\n";
         text += "Title: " + fields.title + "\n";
         text += "Content: " + clips[n].text + "\n";
@@ -61,8 +62,10 @@ std::string buildTextReport(const std::vector<Clip>& clips, std::string_view vid
 std::string buildJsonReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension)
 {
     Json report = Json::array();
-    for (const auto& clip : clips) {
-        const ReportFields fields = reportFields(clip, videoFile, videoExtension);
+    const std::vector<std::string> names = clipFileNames(videoFile, videoExtension, clips);
+    for (std::size_t n = 0; n < clips.size(); ++n) {
+        const Clip& clip = clips[n];
+        const ReportFields fields = reportFields(clip, names[n]);
         report.push_back(Json{{"title", fields.title}, {"content", clip.text}, {"start", fields.start},
             {"end", fields.end}, {"duration", fields.duration},
             {"raw", {{"start", fields.rawStart}, {"end", fields.rawEnd}, {"duration", fields.rawDuration}}}});
@@ -73,8 +76,10 @@ std::string buildJsonReport(const std::vector<Clip>& clips, std::string_view vid
 std::string buildCsvReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension)
 {
     std::string csv = "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION";
-    for (const auto& clip : clips) {
-        const ReportFields fields = reportFields(clip, videoFile, videoExtension);
+    const std::vector<std::string> names = clipFileNames(videoFile, videoExtension, clips);
+    for (std::size_t n = 0; n < clips.size(); ++n) {
+        const Clip& clip = clips[n];
+        const ReportFields fields = reportFields(clip, names[n]);
         const std::vector<std::string> values{fields.title, clip.text, fields.start, fields.end, fields.duration,
             numberText(fields.rawStart), numberText(fields.rawEnd), numberText(fields.rawDuration)};
         csv += "\n";

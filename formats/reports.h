@@ -22,7 +22,10 @@ struct ReportFields {
     double rawDuration = 0;
 };
 
-ReportFields reportFields(const Clip& clip, std::string_view videoFile, std::string_view videoExtension);
+/** A clip's fields, under the file name its export writes (see clipFileNames). */
+ReportFields reportFields(const Clip& clip, std::string fileName);
+
+// Each report names the clips by the files one export of them writes, in the given order.
 
 /**
  * The plain-text report; `generated` is the local date and time as the user's locale writes them

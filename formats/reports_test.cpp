@@ -35,6 +35,14 @@ TEST(BuildTextReport, SeveralClips_AreNumberedInOrder)
     EXPECT_NE(report.find("Duration: 2 sec\n\n#2\nTitle: talk_1_2.mp4\n"), std::string::npos);
 }
 
+TEST(BuildReports, ClipsWithOneName_AreListedUnderTheFilesTheExportWrites)
+{
+    const std::vector<Clip> twins{kTricky, kTricky};
+    EXPECT_NE(buildTextReport(twins, "talk", "mp4", "p", "g").find("#2\nTitle: my_clip__2.mp4\n"), std::string::npos);
+    EXPECT_NE(buildJsonReport(twins, "talk", "mp4").find("\"title\": \"my_clip__2.mp4\""), std::string::npos);
+    EXPECT_NE(buildCsvReport(twins, "talk", "mp4").find("\nmy_clip__2.mp4,"), std::string::npos);
+}
+
 TEST(BuildJsonReport, Clips_AreLaidOutWithTwoSpaces)
 {
     EXPECT_EQ(buildJsonReport({kTricky}, "talk", "mp4"),
@@ -64,7 +72,7 @@ TEST(BuildCsvReport, Values_AreQuotedOnlyWhereNeeded)
         "TITLE,CONTENT,START,END,DURATION,RAW_START,RAW_END,RAW_DURATION\n"
         "my_clip_.mp4,\"Say \"\"hi\"\", then\nleave\",00:00:10:199,00:00:12:345,2 sec,10.2,12.345,2145.0000000000014\n"
         "talk_1_2.mp4,,00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005\n"
-        "talk_1_2.mp4,\"a\rb\",00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005");
+        "talk_1_2_2.mp4,\"a\rb\",00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005");
 }
 
 TEST(UsNumericDateTime, Times_UseTwelveHourClock)

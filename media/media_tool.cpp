@@ -7,7 +7,6 @@
 
 #include "formats/json_text.h"
 #include "formats/naming.h"
-#include "formats/srt_codec.h"
 #include "services/errors.h"
 #include "services/partial_files.h"
 
@@ -59,27 +58,12 @@ QCoro::Task<> runWritingTool(
     throw services::AppError(joinedLines(result.stderrLines));
 }
 
-/** The video as FFmpeg's input, which must also be a regular file. */
-QCoro::Task<std::string> videoInput(services::HostServices& host, std::string video)
-{
-    std::string input = toolInputOf(video);
-    if (!co_await host.isRegularFile(video))
-        throw services::AppError(missingVideoMessage(video));
-    co_return input;
-}
-
 /** Clip ids name cache files, so only the id format (decimal digits) may reach a file name. */
 const std::string& checkedClipId(const formats::Clip& clip)
 {
     if (clip.id.empty() || clip.id.find_first_not_of("0123456789") != std::string::npos)
         throw services::AppError("Invalid clip id: " + clip.id);
     return clip.id;
-}
-
-/** "-ss", start, "-to", end, "-i", video: seeking before the input keeps late stretches fast. */
-std::vector<std::string> seekedInput(const std::string& start, const std::string& end, const std::string& video)
-{
-    return {"-ss", start, "-to", end, "-i", video};
 }
 
 std::vector<std::string> previewArguments(const std::string& video, const std::string& start, const std::string& end)
@@ -102,6 +86,19 @@ std::string toolInputOf(const std::string& video)
 std::string missingVideoMessage(const std::string& video)
 {
     return "The video file cannot be found: " + video;
+}
+
+QCoro::Task<std::string> videoInput(services::ToolServices& host, std::string video)
+{
+    std::string input = toolInputOf(video);
+    if (!co_await host.isRegularFile(video))
+        throw services::AppError(missingVideoMessage(video));
+    co_return input;
+}
+
+std::vector<std::string> seekedInput(const std::string& start, const std::string& end, const std::string& input)
+{
+    return {"-ss", start, "-to", end, "-i", input};
 }
 
 std::string cacheFilePath(
@@ -142,43 +139,6 @@ QCoro::Task<> renderClipAudio(
     const std::string input = co_await videoInput(host, video);
     auto args = previewArguments(input, start, end);
     co_await runWritingTool(host, kPreviewTool, std::move(args), output);
-}
-
-QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
-    std::string output, services::RunWatch watch)
-{
-    const std::string input = co_await videoInput(host, video);
-    auto args = cutArguments(input, start, end, output);
-    co_return co_await host.runCommand(kCutTool, std::move(args), true, std::string(), std::move(watch));
-}
-
-std::vector<std::string> cutArguments(const std::string& input, double start, double end, const std::string& output)
-{
-    auto args = seekedInput(formats::numberText(start), formats::numberText(end), input);
-    // Machine-readable progress on standard output, for the caller's percent.
-    for (const char* fixed : {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"})
-        args.emplace_back(fixed);
-    args.push_back(output);
-    return args;
-}
-
-std::string clipSubtitlesPath(const std::string& clipPath)
-{
-    const formats::PathParts clip = formats::splitPath(clipPath);
-    return clip.path + clip.file + ".srt";
-}
-
-std::string clipSubtitlesText(const std::vector<formats::SubtitleLine>& lines, double start, double end)
-{
-    return formats::toSrt(formats::subtitlesWithin(lines, start, end));
-}
-
-QCoro::Task<> writeClipSubtitles(services::HostServices& host, std::string clipPath,
-    std::vector<formats::SubtitleLine> lines, double start, double end)
-{
-    const std::string path = clipSubtitlesPath(clipPath);
-    const std::string text = clipSubtitlesText(lines, start, end);
-    co_await host.writeText(path, text);
 }
 
 std::optional<double> progressPercent(const std::string& line, double seconds)

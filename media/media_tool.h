@@ -20,6 +20,10 @@ namespace vantelo::media {
 std::string toolInputOf(const std::string& video);
 /** The error text for a video that is not a regular file. */
 std::string missingVideoMessage(const std::string& video);
+/** The video as FFmpeg's input (see toolInputOf), which must also be a regular file. */
+QCoro::Task<std::string> videoInput(services::ToolServices& host, std::string video);
+/** "-ss", start, "-to", end, "-i", input: seeking before the input keeps late stretches fast. */
+std::vector<std::string> seekedInput(const std::string& start, const std::string& end, const std::string& input);
 
 /** The cache base path of a video (the cache folder plus the SHA-256 of the path), plus "." + extension. */
 std::string cacheFilePath(const services::HostServices& host, const std::string& videoPath,
@@ -36,25 +40,6 @@ QCoro::Task<> renderLineAudio(
 /** A stretch of audio given as seconds texts, as MP3. */
 QCoro::Task<> renderClipAudio(
     services::HostServices& host, std::string video, std::string output, std::string start, std::string end);
-/** Cuts the stretch of video and sound; the caller judges the result. `watch` hears FFmpeg's progress lines. */
-QCoro::Task<services::RunResult> cutClip(services::HostServices& host, std::string video, double start, double end,
-    std::string output, services::RunWatch watch = {});
-
-/** FFmpeg's arguments for a cut of `input` (see toolInputOf) into `output`, with progress on standard output. */
-std::vector<std::string> cutArguments(const std::string& input, double start, double end, const std::string& output);
-
-/** Where a cut clip's subtitles go: beside it, as `<clip file without its extension>.srt`. */
-std::string clipSubtitlesPath(const std::string& clipPath);
-/** A cut clip's subtitles: the lines within start..end, re-timed to start at 0, as SRT text. */
-std::string clipSubtitlesText(const std::vector<formats::SubtitleLine>& lines, double start, double end);
-
-/**
- * Writes the subtitles of a cut clip beside it: the lines within start..end, re-timed to start at 0,
- * as `<clip file without its extension>.srt`.
- */
-QCoro::Task<> writeClipSubtitles(services::HostServices& host, std::string clipPath,
-    std::vector<formats::SubtitleLine> lines, double start, double end);
-
 /** The percent done that one of FFmpeg's progress lines tells, for a cut of `seconds`; nothing for other lines. */
 std::optional<double> progressPercent(const std::string& line, double seconds);
 

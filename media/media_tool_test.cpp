@@ -47,8 +47,7 @@ TEST(MediaTool, Invocations_PassTheirArgumentListsUnderTheirToolNames)
     runTask(media::extractAudio(host, "/v/a.mp4", "/c/k.mp3"));
     runTask(media::renderLineAudio(host, "/v/a.mp4", "/c/k_0.mp3", {"1", "", 83.456, "", 90, ""}));
     runTask(media::renderClipAudio(host, "/v/a.mp4", "/c/k_clip_1.mp3", "5", "12.5"));
-    runTask(media::cutClip(host, "/v/a.mp4", 5, 12.5, "/out/a_1_2.mp4"));
-    ASSERT_EQ(host.runs.size(), 4u);
+    ASSERT_EQ(host.runs.size(), 3u);
     using Args = std::vector<std::string>;
     EXPECT_EQ(host.runs[0].name, "../bin//ffmpeg");
     EXPECT_EQ(host.runs[0].args,
@@ -61,10 +60,6 @@ TEST(MediaTool, Invocations_PassTheirArgumentListsUnderTheirToolNames)
     EXPECT_EQ(host.runs[2].args,
         (Args{"-ss", "5", "-to", "12.5", "-i", "file:/v/a.mp4", "-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y",
             "/c/k_clip_1.part.mp3"}));
-    EXPECT_EQ(host.runs[3].name, "../bin/ffmpeg");
-    EXPECT_EQ(host.runs[3].args,
-        (Args{"-ss", "5", "-to", "12.5", "-i", "file:/v/a.mp4", "-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y",
-            "/out/a_1_2.mp4"}));
     for (const auto& run : host.runs)
         EXPECT_TRUE(run.localTool);
     EXPECT_TRUE(host.folders.contains(host.cache)) << "the cache folder is made before the tool writes into it";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,22 +36,29 @@ struct RunResult {
     std::vector<std::string> stderrLines;
 };
 
-/** Lets a caller stop a command while it runs; the host ends the process. */
+/** Lets a caller stop the commands it runs, one or several at once; the host ends their processes. */
 class RunStopper {
 public:
     void stop()
     {
         m_stopped = true;
-        if (m_end)
-            m_end();
+        const auto running = m_ends;
+        for (const auto& [id, end] : running)
+            end();
     }
     bool stopped() const { return m_stopped; }
-    /** For the host: how to end the running process (empty while none runs). */
-    void whileRunning(std::function<void()> end) { m_end = std::move(end); }
+    /** For the host: how to end a process that now runs, until `finished` forgets it. */
+    std::size_t whileRunning(std::function<void()> end)
+    {
+        m_ends.emplace(++m_lastId, std::move(end));
+        return m_lastId;
+    }
+    void finished(std::size_t id) { m_ends.erase(id); }
 
 private:
     bool m_stopped = false;
-    std::function<void()> m_end;
+    std::size_t m_lastId = 0;
+    std::map<std::size_t, std::function<void()>> m_ends;
 };
 
 /** What a caller watches of a running command. */

@@ -13,19 +13,14 @@
 namespace vantelo::services {
 
 /**
- * Every operation the host offers the C++ layers, each bounded by its scope. Async operations are
- * QCoro tasks; a refused or failed request throws HostError carrying the host's message text.
+ * What media work asks of its host: programs of the command table, and the files they read and
+ * write. The program's host offers it as part of HostServices; vantelo-cli offers it alone.
  */
-class HostServices {
+class ToolServices {
 public:
-    virtual ~HostServices() = default;
+    virtual ~ToolServices() = default;
 
-    // Files: a relative path is taken inside the base folder; paths outside the file scope are refused.
-    virtual QCoro::Task<std::string> readBytes(std::string path, BaseFolder base = BaseFolder::None) = 0;
-    /** The file decoded as UTF-8 (malformed sequences replaced). */
-    virtual QCoro::Task<std::string> readText(std::string path, BaseFolder base = BaseFolder::None) = 0;
     /** Replaces the file whole; a failed write leaves the old file intact. */
-    virtual QCoro::Task<> writeBytes(std::string path, std::string bytes, BaseFolder base = BaseFolder::None) = 0;
     virtual QCoro::Task<> writeText(std::string path, std::string text, BaseFolder base = BaseFolder::None) = 0;
     virtual QCoro::Task<> createFolder(std::string path, BaseFolder base, bool recursive) = 0;
     virtual QCoro::Task<> deleteFile(std::string path, BaseFolder base = BaseFolder::None) = 0;
@@ -35,6 +30,30 @@ public:
     virtual QCoro::Task<bool> isRegularFile(std::string path) = 0;
     /** A path outside the scope is an error, not false. */
     virtual QCoro::Task<bool> exists(std::string path, BaseFolder base = BaseFolder::None) = 0;
+    /** Whether two paths name one file: the same file on disk, or one canonical path. */
+    virtual QCoro::Task<bool> sameFile(std::string first, std::string second) = 0;
+
+    /**
+     * Starts a command of the command table and waits for its end; `input` goes to its standard input.
+     * `watch` hears its output lines while it runs and may stop it.
+     */
+    virtual QCoro::Task<RunResult> runCommand(
+        std::string name, std::vector<std::string> args, bool localTool, std::string input = {}, RunWatch watch = {})
+        = 0;
+};
+
+/**
+ * Every operation the host offers the C++ layers, each bounded by its scope. Async operations are
+ * QCoro tasks; a refused or failed request throws HostError carrying the host's message text.
+ */
+class HostServices : public ToolServices {
+public:
+    // Files: a relative path is taken inside the base folder; paths outside the file scope are refused.
+    virtual QCoro::Task<std::string> readBytes(std::string path, BaseFolder base = BaseFolder::None) = 0;
+    /** The file decoded as UTF-8 (malformed sequences replaced). */
+    virtual QCoro::Task<std::string> readText(std::string path, BaseFolder base = BaseFolder::None) = 0;
+    /** Replaces the file whole; a failed write leaves the old file intact. */
+    virtual QCoro::Task<> writeBytes(std::string path, std::string bytes, BaseFolder base = BaseFolder::None) = 0;
 
     // Paths, absolute with a trailing separator.
     virtual std::string videoFolder() const = 0;
@@ -49,13 +68,6 @@ public:
     virtual QCoro::Task<bool> ask(std::string text, std::string title, MessageKind kind) = 0;
 
     // Processes.
-    /**
-     * Starts a command of the command table and waits for its end; `input` goes to its standard input.
-     * `watch` hears its output lines while it runs and may stop it.
-     */
-    virtual QCoro::Task<RunResult> runCommand(
-        std::string name, std::vector<std::string> args, bool localTool, std::string input = {}, RunWatch watch = {})
-        = 0;
     /** Hands a mail, telephone or web address to the system's default handler. */
     virtual QCoro::Task<> openUrl(std::string address) = 0;
     /** Reveals a file or folder in the system file browser, without waiting for it. */

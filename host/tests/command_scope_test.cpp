@@ -16,7 +16,7 @@ std::string refusal(const std::string& name, const std::vector<std::string>& arg
 }
 
 const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "file:/v/in.mp4", "-c:a", "copy", "-progress",
-    "pipe:1", "-nostats", "-y", "/v/out.mp4"};
+    "pipe:1", "-nostats", "-y", "/v/out.part.mp4"};
 const std::vector<std::string> kCurl{"-q", "http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
     "Content-Type: multipart/form-data", "-F", "file=@/c/key.mp3", "-F", "model=\"whisper-1\"", "-F",
     "response_format=\"srt\"", "-F", "language=\"en\"", "-F", "prompt=\"Ensure sentences have clear punctuation.\""};
@@ -55,6 +55,8 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     optionInput[5] = "-x";
     const std::vector<std::string> finishedCacheName{
         "-i", "file:/v/in.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
+    std::vector<std::string> finishedClipName = kCut;
+    finishedClipName[12] = "/v/out.mp4";
     std::vector<std::string> curlEmptyKey = kCurl;
     curlEmptyKey[3] = "";
     struct Case {
@@ -65,7 +67,11 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     };
     const std::vector<Case> cases{
         {"../bin/ffmpeg", nine, true,
-            "Scoped command argument at position 12 must match regex validation .+ but it was not found"},
+            "Scoped command argument at position 12 must match regex validation \\.part\\.[^./\\\\]+$ but it was "
+            "not found"},
+        // A clip is written under its partial name first, never straight over a finished file.
+        {"../bin/ffmpeg", finishedClipName, true,
+            "Scoped command argument at position 12 was found, but failed regex validation \\.part\\.[^./\\\\]+$"},
         {"../bin/ffmpeg", emptyInput, true,
             "Scoped command argument at position 1 was found, but failed regex validation .+"},
         {"../bin/ffmpeg", protocolInput, true,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "media/clip_cut.h"
 #include "media/media_tool.h"
 #include "media/transcription.h"
 #include "services/errors.h"
@@ -96,13 +97,18 @@ protected:
 
 TEST_F(MediaIntegrationTest, Cut_HasPictureAndSoundAndStartsAtTheRequestedFrame)
 {
-    const std::string output = paths.videos.toStdString() + "Vantelo/cut.mp4";
-    const services::RunResult result = runTask(media::cutClip(services, video, 3, 5, output));
-    EXPECT_EQ(result.code, 0) << media::joinedLines(result.stderrLines);
-    EXPECT_EQ(streamsOf(output), QByteArray("video\naudio"));
-    EXPECT_NEAR(durationOf(output), 2.0, 0.1);
-    // Frame 75 (3 s at 25 fps) has luma 20 + 375 mod 200 = 195; its neighbours 190 and 200.
-    EXPECT_NEAR(firstFrameLuma(output), 195, 2);
+    // Each mode's tool passes the host's command table and writes the clip.
+    for (const media::CutMode mode : {media::CutMode::SMART, media::CutMode::REENCODE}) {
+        SCOPED_TRACE(media::toText(mode));
+        const std::string output = paths.videos.toStdString() + "Vantelo/cut.mp4";
+        const media::CutOutcome outcome
+            = runTask(media::cutClipTo(services, {video, 3, 5, output, mode, std::nullopt}, {}, nullptr));
+        EXPECT_FALSE(outcome.cancelled || outcome.reencodedBecause);
+        EXPECT_EQ(streamsOf(output), QByteArray("video\naudio"));
+        EXPECT_NEAR(durationOf(output), 2.0, 0.1);
+        // Frame 75 (3 s at 25 fps) has luma 20 + 375 mod 200 = 195; its neighbours 190 and 200.
+        EXPECT_NEAR(firstFrameLuma(output), 195, 2);
+    }
 }
 
 TEST_F(MediaIntegrationTest, Previews_AreCachedMp3FilesOfTheirStretch)

@@ -125,6 +125,12 @@ public:
     {
         co_return !missingFiles.contains(path) && !folders.contains(path);
     }
+    /** Pairs of paths that name one file though spelt apart (a link, another letter case). */
+    std::set<std::pair<std::string, std::string>> sameFiles;
+    QCoro::Task<bool> sameFile(std::string first, std::string second) override
+    {
+        co_return first == second || sameFiles.contains({first, second}) || sameFiles.contains({second, first});
+    }
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override
     {
         const std::string target = resolve(path, base);

@@ -13,6 +13,8 @@ constexpr const char* kFileInput = "^file:.";
 // Cache files are written under their partial name and renamed once finished.
 constexpr const char* kPartialMp3 = "\\.part\\.mp3$";
 constexpr const char* kPartialMp4 = "\\.part\\.mp4$";
+// Clips too, in their video's container.
+constexpr const char* kPartialClip = "\\.part\\.[^./\\\\]+$";
 constexpr const char* kOpenerRule = "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
 
 std::vector<ArgumentRule> rules(std::initializer_list<ArgumentRule> list)
@@ -60,7 +62,10 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
         {"../bin/ffmpeg", true, "",
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-c:a"), fixed("copy"), fixed("-progress"), fixed("pipe:1"), fixed("-nostats"), fixed("-y"),
-                freeArg(kAnything)})},
+                freeArg(kPartialClip)})},
+        {"../bin/vantelo-cut", true, "",
+            rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
+                fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)})},
         {"../bin//ffmpeg", true, "",
             rules({fixed("-i"), freeArg(kFileInput), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
                 fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kPartialMp3)})},

@@ -9,19 +9,19 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUrl>
 
-#include <qcoro/qcoroprocess.h>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
 #include "files/atomic_write.h"
 #include "files/read_file.h"
+#include "files/same_file.h"
 #include "files/utf8_path.h"
 #include "formats/unicode_text.h"
+#include "process/tool_process.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
 #include "shell/asset_scheme.h"
@@ -69,20 +69,6 @@ QString nameFilters(const std::vector<services::FileFilter>& filters)
 [[noreturn]] void failWithSystemError(const std::string& what, const std::string& path)
 {
     throw HostError("failed to " + what + " " + path + ": " + std::strerror(errno));
-}
-
-std::vector<std::string> linesOf(const QByteArray& output)
-{
-    std::vector<std::string> lines;
-    for (QByteArray line : output.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.push_back(line.toStdString());
-    }
-    // The text after the last line break is a line only when it is not empty.
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
 }
 
 /**
@@ -221,6 +207,11 @@ QCoro::Task<bool> QtHostServices::isRegularFile(std::string path)
     co_return fs::is_regular_file(files::pathFromUtf8(path), error);
 }
 
+QCoro::Task<bool> QtHostServices::sameFile(std::string first, std::string second)
+{
+    co_return files::namesSameFile(first, second);
+}
+
 QCoro::Task<bool> QtHostServices::exists(std::string path, services::BaseFolder base)
 {
     std::error_code error;
@@ -321,44 +312,7 @@ QCoro::Task<services::RunResult> QtHostServices::runCommand(
     QStringList arguments;
     for (const auto& argument : command.arguments)
         arguments << QString::fromStdString(argument);
-
-    QProcess process;
-    QByteArray output;
-    QByteArray partialLine;
-    if (watch.onOutputLine)
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
-            const QByteArray chunk = process.readAllStandardOutput();
-            output += chunk;
-            partialLine += chunk;
-            for (qsizetype end = partialLine.indexOf('\n'); end >= 0; end = partialLine.indexOf('\n')) {
-                QByteArray line = partialLine.left(end);
-                partialLine.remove(0, end + 1);
-                if (line.endsWith('\r'))
-                    line.chop(1);
-                watch.onOutputLine(line.toStdString());
-            }
-        });
-    if (!co_await qCoro(process).start(program, arguments))
-        throw HostError(process.errorString().toStdString());
-    if (watch.stopper) {
-        watch.stopper->whileRunning([&process] { process.kill(); });
-        if (watch.stopper->stopped())
-            process.kill();
-    }
-    process.write(input.data(), static_cast<qint64>(input.size()));
-    process.closeWriteChannel();
-    co_await qCoro(process).waitForFinished(-1);
-    if (watch.stopper)
-        watch.stopper->whileRunning({});
-
-    services::RunResult result;
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.code = process.exitCode();
-    else
-        result.signal = process.exitCode();
-    result.stdoutLines = linesOf(output + process.readAllStandardOutput());
-    result.stderrLines = linesOf(process.readAllStandardError());
-    co_return result;
+    co_return co_await runProcess(program, arguments, std::move(input), std::move(watch));
 }
 
 QCoro::Task<> QtHostServices::openUrl(std::string address)

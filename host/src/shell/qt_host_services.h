@@ -28,6 +28,7 @@ public:
     QCoro::Task<> renameFile(std::string from, std::string to) override;
     QCoro::Task<bool> isRegularFile(std::string path) override;
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override;
+    QCoro::Task<bool> sameFile(std::string first, std::string second) override;
 
     std::string videoFolder() const override;
     std::string cacheFolder() const override;
