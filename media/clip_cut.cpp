@@ -138,9 +138,8 @@ QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std
         result = co_await run(host, reencodeCutCall(input, cut.start, cut.end, partial), seconds, onPercent, stopper);
     if (stopped() || result.code != 0) {
         co_await removeIfPresent(host, partial);
-        outcome.cancelled = stopped();
-        if (outcome.cancelled)
-            co_return outcome;
+        if (stopped())
+            co_return CutOutcome{true, std::nullopt};
         throw services::AppError(failureOf(result));
     }
     co_await host.renameFile(partial, cut.output);

@@ -23,10 +23,14 @@ if [[ $action == file ]]; then
   exit 1
 fi
 # The box may close on the key press, before its release reaches it; what counts is that it is gone.
-xdotool key --window "$id" "$value" 2>/dev/null
-for _ in $(seq 10); do
-  xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || exit 0
-  sleep 0.1
+# A box that has only just been mapped may not take the key yet, so it is pressed again while the
+# box stays; the press goes to that box's window alone.
+for _ in $(seq 5); do
+  xdotool key --window "$id" "$value" 2>/dev/null
+  for _ in $(seq 10); do
+    xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1 || exit 0
+    sleep 0.1
+  done
 done
 echo "the dialog $title stayed open" >&2
 exit 1

@@ -1,0 +1,226 @@
+#include "media/clip_cut.h"
+
+#include <gtest/gtest.h>
+
+#include "services/errors.h"
+#include "tests/support/fake_host_services.h"
+#include "tests/support/run_task.h"
+
+using namespace vantelo;
+using services::RunResult;
+using vantelo::testing::FakeHostServices;
+using vantelo::testing::runTask;
+using Args = std::vector<std::string>;
+
+namespace {
+
+const std::string kOutput = "/out/intro.mp4";
+const std::string kPartial = "/out/intro.part.mp4";
+
+media::ClipCut cutOf(media::CutMode mode = media::CutMode::SMART)
+{
+    return {"/v/talk.mp4", 5, 12.5, kOutput, mode, std::nullopt};
+}
+
+RunResult exited(int code, std::vector<std::string> out = {}, std::vector<std::string> err = {})
+{
+    return {code, std::nullopt, std::move(out), std::move(err)};
+}
+
+} // namespace
+
+TEST(CutCalls, EachModeBuildsItsToolAndArguments)
+{
+    const struct {
+        media::CutMode mode;
+        media::ToolCall call;
+    } cases[] = {
+        {media::CutMode::SMART,
+            {"../bin/vantelo-cut",
+                {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y", kPartial}}},
+        {media::CutMode::REENCODE,
+            {"../bin/ffmpeg",
+                {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-c:a", "copy", "-progress", "pipe:1",
+                    "-nostats", "-y", kPartial}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(media::firstCallOf(cutOf(c.mode)), c.call) << media::toText(c.mode);
+    EXPECT_THROW(media::firstCallOf({"talk.mp4", 0, 1, kOutput, media::CutMode::SMART, {}}), services::AppError);
+    EXPECT_EQ(media::cutModeFromText("REENCODE"), media::CutMode::REENCODE);
+    EXPECT_EQ(media::cutModeFromText("smart"), std::nullopt);
+}
+
+TEST(CutClipTo, Runs_EndWithTheClipOrNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<RunResult> runs;
+        bool stopDuringFirstRun;
+        std::vector<std::string> tools;
+        bool written;
+        std::string failure;
+        std::optional<std::string> reencodedBecause;
+    };
+    const std::vector<Case> cases{
+        {"a smart cut", {exited(0)}, false, {"../bin/vantelo-cut"}, true, "", std::nullopt},
+        {"a source the smart cut declines", {exited(3, {"progress=continue", "fallback=variable frame rate"}), exited(0)},
+            false, {"../bin/vantelo-cut", "../bin/ffmpeg"}, true, "", "variable frame rate"},
+        {"a tool that fails", {exited(1, {}, {"ffmpeg version 5.1", "talk.mp4: Invalid data found"})}, false,
+            {"../bin/vantelo-cut"}, false, "ffmpeg version 5.1\ntalk.mp4: Invalid data found", std::nullopt},
+        {"a tool killed mid-cut", {RunResult{std::nullopt, 9, {}, {}}}, false, {"../bin/vantelo-cut"}, false,
+            "The cut was ended by signal 9 before it finished.", std::nullopt},
+        {"a cut stopped by the user", {RunResult{std::nullopt, 9, {}, {}}}, true, {"../bin/vantelo-cut"}, false, "",
+            std::nullopt},
+        // The stop also keeps the full re-encode from starting after a declined smart cut.
+        {"a stop before the fallback", {exited(3, {"fallback=vfr"})}, true, {"../bin/vantelo-cut"}, false, "",
+            std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHostServices host;
+        auto stopper = std::make_shared<services::RunStopper>();
+        host.onRun = [&](const FakeHostServices::Run& run) {
+            host.files[run.args.back()] = "partly written";
+            if (c.stopDuringFirstRun)
+                stopper->stop();
+            return c.runs.at(host.runs.size() - 1);
+        };
+        std::string failure;
+        std::optional<media::CutOutcome> outcome;
+        try {
+            outcome = runTask(media::cutClipTo(host, cutOf(), {}, stopper));
+        } catch (const services::AppError& error) {
+            failure = error.what();
+        }
+        std::vector<std::string> tools;
+        for (const auto& run : host.runs)
+            tools.push_back(run.name);
+        EXPECT_EQ(tools, c.tools);
+        EXPECT_EQ(host.files.contains(kOutput), c.written);
+        EXPECT_FALSE(host.files.contains(kPartial)) << "no partial file is ever left";
+        EXPECT_EQ(failure, c.failure);
+        if (outcome) {
+            EXPECT_EQ(outcome->cancelled, c.stopDuringFirstRun);
+            EXPECT_EQ(outcome->reencodedBecause, c.reencodedBecause);
+        }
+    }
+}
+
+TEST(CutClipTo, AnOutputNamingTheSourceVideo_IsRefusedBeforeAnythingRuns)
+{
+    FakeHostServices host;
+    media::ClipCut cut = cutOf();
+    // The output is the video itself, under another spelling the host knows to be the same file.
+    host.sameFiles.insert({"/v/talk.mp4", "/V/Talk.mp4"});
+    cut.output = "/V/Talk.mp4";
+    host.files[cut.output] = "the source";
+    try {
+        runTask(media::cutClipTo(host, cut, {}, nullptr));
+        FAIL() << "the source was cut over itself";
+    } catch (const services::AppError& error) {
+        EXPECT_STREQ(error.what(), "The clip would replace its own video: /V/Talk.mp4 is the source video /v/talk.mp4.");
+    }
+    // A clip whose partial name is the video is refused as well.
+    cut.video = "/v/talk.part.mp4";
+    cut.output = "/v/talk.mp4";
+    EXPECT_THROW(runTask(media::cutClipTo(host, cut, {}, nullptr)), services::AppError);
+    EXPECT_TRUE(host.runs.empty());
+    EXPECT_EQ(host.files.at("/V/Talk.mp4"), "the source");
+}
+
+TEST(CutClipTo, ProgressAndSubtitles_ReachTheCaller)
+{
+    FakeHostServices host;
+    host.onRun = [](const FakeHostServices::Run&) {
+        return exited(0, {"out_time_us=N/A", "out_time_us=3750000", "progress=continue", "progress=end"});
+    };
+    media::ClipCut cut = cutOf();
+    cut.subtitles = {{"1", "00:00:06,000", 6, "00:00:07,000", 7, "Hello"}, {"2", "00:00:20,000", 20, "", 21, "Later"}};
+    std::vector<double> percents;
+    runTask(media::cutClipTo(host, cut, [&](double percent) { percents.push_back(percent); }, nullptr));
+    EXPECT_EQ(percents, (std::vector<double>{50, 100}));
+    EXPECT_EQ(host.files.at("/out/intro.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n");
+}
+
+namespace {
+
+class RecordingListener : public media::CutBatchListener {
+public:
+    std::vector<std::string> events;
+    std::function<void(const media::BatchClip&)> onStart;
+
+    void started(const media::BatchClip& clip) override
+    {
+        events.push_back("start " + clip.id);
+        if (onStart)
+            onStart(clip);
+    }
+    void progressed(const media::BatchClip&, double) override { }
+    void finished(const media::BatchClip& clip, const media::CutOutcome& outcome) override
+    {
+        events.push_back("done " + clip.id + (outcome.reencodedBecause ? " re-encoded" : ""));
+    }
+    void failed(const media::BatchClip& clip, const std::string& message) override
+    {
+        events.push_back("failed " + clip.id + ": " + message);
+    }
+};
+
+std::vector<media::BatchClip> threeClips()
+{
+    std::vector<media::BatchClip> clips;
+    for (const char* id : {"a", "b", "c"}) {
+        media::ClipCut cut = cutOf();
+        cut.output = std::string("/out/") + id + ".mp4";
+        clips.push_back({id, std::string(id) + ".mp4", cut});
+    }
+    return clips;
+}
+
+} // namespace
+
+TEST(CutBatch, FailedClipsAreReportedAndTheOthersGoOn)
+{
+    FakeHostServices host;
+    host.onRun = [](const FakeHostServices::Run& run) {
+        return run.args.back() == "/out/b.part.mp4" ? exited(1, {}, {"broken"}) : exited(0);
+    };
+    RecordingListener listener;
+    EXPECT_TRUE(runTask(media::cutBatch(host, threeClips(), 1, listener, nullptr)));
+    EXPECT_EQ(listener.events,
+        (std::vector<std::string>{"start a", "done a", "start b", "failed b: broken", "start c", "done c"}));
+}
+
+TEST(CutBatch, SeveralAtOnce_StartInTheirOrder)
+{
+    FakeHostServices host;
+    RecordingListener listener;
+    EXPECT_TRUE(runTask(media::cutBatch(host, threeClips(), 2, listener, nullptr)));
+    ASSERT_EQ(listener.events.size(), 6u);
+    EXPECT_EQ(std::count(listener.events.begin(), listener.events.end(), "done b"), 1);
+    std::vector<std::string> starts;
+    for (const std::string& event : listener.events)
+        if (event.starts_with("start"))
+            starts.push_back(event);
+    EXPECT_EQ(starts, (std::vector<std::string>{"start a", "start b", "start c"}));
+}
+
+TEST(CutBatch, AStopOrAHostFailure_EndsTheBatch)
+{
+    FakeHostServices host;
+    auto stopper = std::make_shared<services::RunStopper>();
+    RecordingListener listener;
+    listener.onStart = [&](const media::BatchClip& clip) {
+        if (clip.id == "b")
+            stopper->stop();
+    };
+    EXPECT_FALSE(runTask(media::cutBatch(host, threeClips(), 1, listener, stopper)));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"start a", "done a", "start b"}));
+
+    host.onRun = [](const FakeHostServices::Run&) -> RunResult {
+        throw services::HostError("program not allowed on the configured shell scope: ../bin/vantelo-cut");
+    };
+    RecordingListener refused;
+    EXPECT_THROW(runTask(media::cutBatch(host, threeClips(), 1, refused, nullptr)), services::HostError);
+    EXPECT_EQ(refused.events, std::vector<std::string>{"start a"});
+}
