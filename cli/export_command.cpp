@@ -1,11 +1,13 @@
 #include "cli/export_command.h"
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <sstream>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -121,17 +123,58 @@ private:
 };
 
 /** Runs the batch; answers what stopped it, if anything did (waitFor would not pass an exception on). */
-QCoro::Task<std::optional<std::string>> cutAll(
-    CliToolServices& tools, std::vector<media::BatchClip> cuts, int jobs, ProgressPrinter& printer)
+QCoro::Task<std::optional<std::string>> cutAll(CliToolServices& tools, std::vector<media::BatchClip> cuts, int jobs,
+    ProgressPrinter& printer, std::shared_ptr<services::RunStopper> stopper)
 {
     std::optional<std::string> stopped;
     try {
-        co_await media::cutBatch(tools, std::move(cuts), jobs, printer, {});
+        co_await media::cutBatch(tools, std::move(cuts), jobs, printer, std::move(stopper));
     } catch (const std::exception& failure) {
         stopped = failure.what();
     }
     co_return stopped;
 }
+
+volatile std::sig_atomic_t g_interruption = 0;
+
+extern "C" void noteInterruption(int signal)
+{
+    g_interruption = signal;
+}
+
+/**
+ * While it lives, Ctrl+C or a termination request stops the running cuts, which remove their partial
+ * files, instead of ending the program with them on disk.
+ */
+class InterruptionStops {
+public:
+    explicit InterruptionStops(std::shared_ptr<services::RunStopper> stopper)
+    {
+        g_interruption = 0;
+        m_previousInterrupt = std::signal(SIGINT, noteInterruption);
+        m_previousTerminate = std::signal(SIGTERM, noteInterruption);
+        QObject::connect(&m_poll, &QTimer::timeout, [stopper = std::move(stopper)] {
+            if (g_interruption)
+                stopper->stop();
+        });
+        m_poll.start(50);
+    }
+    ~InterruptionStops()
+    {
+        std::signal(SIGINT, m_previousInterrupt);
+        std::signal(SIGTERM, m_previousTerminate);
+    }
+    InterruptionStops(const InterruptionStops&) = delete;
+    InterruptionStops& operator=(const InterruptionStops&) = delete;
+
+    /** The signal that stopped the cuts, if one did. */
+    int signal() const { return g_interruption; }
+
+private:
+    QTimer m_poll;
+    void (*m_previousInterrupt)(int);
+    void (*m_previousTerminate)(int);
+};
 
 } // namespace
 
@@ -160,7 +203,14 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
     std::filesystem::create_directories(host::files::pathFromUtf8(folder));
     ProgressPrinter printer(out, live, cuts.size());
     CliToolServices tools;
-    const std::optional<std::string> stopped = QCoro::waitFor(cutAll(tools, std::move(cuts), options.jobs, printer));
+    auto stopper = std::make_shared<services::RunStopper>();
+    const InterruptionStops interruption(stopper);
+    const std::optional<std::string> stopped
+        = QCoro::waitFor(cutAll(tools, std::move(cuts), options.jobs, printer, stopper));
+    if (interruption.signal()) {
+        err << "vantelo-cli: interrupted; the clips not reported done were not written\n";
+        return 128 + interruption.signal();
+    }
     if (stopped) {
         err << "vantelo-cli: " << *stopped << '\n';
         return 1;
