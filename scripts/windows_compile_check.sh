@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compiles the Qt-free code (formats/, the plain services/ headers, host/ scopes, files and content,
-# the transcription reply) with the MinGW-w64 cross compiler, to catch what only a Windows build shows.
+# the transcription reply, the smart cut's plan and bitstream pieces) with the MinGW-w64 cross compiler, to catch what only a Windows build shows.
 # Header-only and C dependencies come from the Linux packages through a folder of links.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,8 @@ cp /usr/include/openssl/* /usr/include/x86_64-linux-gnu/openssl/* "$work/include
 printf '#include "services/%s"\n' app_identity.h errors.h host_records.h partial_files.h > "$work/services.cpp"
 
 cd "$root"
-sources=("$work/services.cpp" host/src/content/content_server.cpp media/transcription_reply.cpp)
+sources=("$work/services.cpp" host/src/content/content_server.cpp media/transcription_reply.cpp
+  media/smart_cut/bitstream.cpp media/smart_cut/cut_plan.cpp)
 for source in formats/*.cpp host/src/scopes/*.cpp host/src/files/*.cpp; do
   [[ $source == *_test.cpp ]] || sources+=("$source")
 done
