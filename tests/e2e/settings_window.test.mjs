@@ -47,6 +47,7 @@ describe('the Settings window', () => {
     assert.equal(await settings.$eval('select[name="lang"]', (s) => s.value), 'en');
     assert.equal(await settings.$eval('.apikey input', (i) => [i.type, i.placeholder.length].join()), 'password,44');
     assert.match(await settings.$eval('.output-dir input', (i) => i.value), /\/Videos\/Vantelo$/);
+    assert.equal(await settings.$eval('.cut-mode-choice input[value="SMART"]', (i) => i.checked), true);
     await settings.click('.theme-choice input[value="DARK"]');
     const [close] = await settings.$$('xpath/.//button[contains(., "Close")]');
     await clickClosing(close);
@@ -55,9 +56,10 @@ describe('the Settings window', () => {
     assert.equal(await main.evaluate(() => document.body.classList.contains('theme-dark')), false);
   });
 
-  it('saves Dark and French with an empty key: every window turns dark and no key is stored', async () => {
+  it('saves Dark, French and full re-encodes with an empty key: every window turns dark and no key is stored', async () => {
     const settings = await openSettings(app, main);
     await settings.click('.theme-choice input[value="DARK"]');
+    await settings.click('.cut-mode-choice input[value="REENCODE"]');
     await settings.select('select[name="lang"]', 'fr');
     const [save] = await settings.$$('xpath/.//button[contains(., "Save Changes")]');
     await clickClosing(save);
@@ -67,6 +69,7 @@ describe('the Settings window', () => {
       outputDir: JSON.parse(readFileSync(appConf, 'utf8')).outputDir,
       lang: 'fr',
       theme: 'DARK',
+      cutMode: 'REENCODE',
     });
     const config = (await callBridge(main, 'getAppConfig')).result;
     assert.equal(config.openAIKey, null);

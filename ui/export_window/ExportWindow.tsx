@@ -44,6 +44,7 @@ function useExportState() {
     batchTotal: useViewState((s) => (s.batchTotal as number | undefined) ?? 0),
     completedIds: useViewState((s) => (s.completedIds as string[] | undefined) ?? NO_IDS),
     failedIds: useViewState((s) => (s.failedIds ?? {}) as Record<string, string>),
+    reencodedIds: useViewState((s) => (s.reencodedIds ?? {}) as Record<string, string>),
     outputDir: useViewState((s) => (s.appConfig as { outputDir?: string } | null)?.outputDir ?? ''),
     writeSubtitles: useViewState((s) => (s.appConfig as { writeSubtitles?: boolean } | null)?.writeSubtitles === true),
   };
@@ -65,7 +66,17 @@ export function rowStatus(id: string, selected: boolean, view: StatusView): RowS
   return selected ? 'ready' : 'none';
 }
 
-function StatusCells({ status, failure, percent }: { status: RowStatus; failure?: string; percent: number }) {
+/** What a row's status tag says when pointed at: why its cut failed, or why it was re-encoded whole. */
+export function statusNote(
+  id: string,
+  view: { failedIds: Record<string, string>; reencodedIds: Record<string, string> },
+): string | undefined {
+  if (id in view.failedIds) return view.failedIds[id];
+  if (id in view.reencodedIds) return `Re-encoded in full: ${view.reencodedIds[id]}`;
+  return undefined;
+}
+
+function StatusCells({ status, note, percent }: { status: RowStatus; note?: string; percent: number }) {
   const cells: Record<RowStatus, [ReactNode, ReactNode]> = {
     completed: [<Tag intent="success">Completed</Tag>, <Pictogram name="tick" size={15} className="status-done" />],
     failed: [<Tag intent="danger">Failed</Tag>, <Pictogram name="cross" size={15} className="status-failed" />],
@@ -76,7 +87,7 @@ function StatusCells({ status, failure, percent }: { status: RowStatus; failure?
   const [tag, pictogram] = cells[status];
   return (
     <>
-      <span className="cell" title={failure}>
+      <span className="cell" title={note}>
         {tag}
       </span>
       <span className="cell last">{pictogram}</span>
@@ -188,7 +199,7 @@ export function ExportWindow() {
               <span className="cell ellipsis">{texts?.duration}</span>
               <StatusCells
                 status={rowStatus(clip.id, selected, s)}
-                failure={s.failedIds[clip.id]}
+                note={statusNote(clip.id, s)}
                 percent={s.processingPercent}
               />
             </div>

@@ -5,11 +5,14 @@ import { useAction, useViewState } from '../bridge/use_bridge';
 import { useLanguages } from '../kit/languages';
 import { useWindowTheme, type ThemeMode } from '../kit/theme';
 
+type CutMode = 'SMART' | 'REENCODE';
+
 interface StoredConfig {
   outputDir?: string;
   openAIKey?: string | null;
   lang?: string;
   theme?: ThemeMode;
+  cutMode?: CutMode;
 }
 
 /** The vendor's token prefix and a run of x: 44 characters, a key's length. */
@@ -21,6 +24,11 @@ const THEMES: { label: string; value: ThemeMode }[] = [
   { label: 'Auto (System)', value: 'AUTO' },
 ];
 
+const CUT_MODES: { label: string; value: CutMode }[] = [
+  { label: 'Smart (fast, exact)', value: 'SMART' },
+  { label: 'Re-encode everything', value: 'REENCODE' },
+];
+
 function Panel({ label, children }: { label: string; children: ReactNode }) {
   return (
     <div className="panel">
@@ -30,7 +38,7 @@ function Panel({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
-/** Edits the key, the default language and the theme; shows the output folder. */
+/** Edits the key, the default language, how clips are cut and the theme; shows the output folder. */
 export function SettingsWindow() {
   useWindowTheme();
   const call = useAction();
@@ -39,11 +47,13 @@ export function SettingsWindow() {
   const languages = useLanguages();
   const [keyVisible, setKeyVisible] = useState(false);
   const [theme, setTheme] = useState<ThemeMode>('AUTO');
+  const [cutMode, setCutMode] = useState<CutMode>('SMART');
   const keyField = useRef<HTMLInputElement>(null);
   const keyTyped = useRef(false);
   const storedLang = config?.lang ?? 'en';
 
   useEffect(() => setTheme(config?.theme ?? 'AUTO'), [config?.theme]);
+  useEffect(() => setCutMode(config?.cutMode ?? 'SMART'), [config?.cutMode]);
   // The key field takes the stored key once it is loaded, unless the user has typed already.
   useEffect(() => {
     if (keyField.current && !keyTyped.current) keyField.current.value = config?.openAIKey ?? '';
@@ -53,7 +63,12 @@ export function SettingsWindow() {
     event.preventDefault();
     const form = new FormData(event.currentTarget);
     const saved = await call('saveSettings', {
-      changes: { openAIKey: String(form.get('openAIKey') ?? ''), lang: String(form.get('lang') ?? ''), theme },
+      changes: {
+        openAIKey: String(form.get('openAIKey') ?? ''),
+        lang: String(form.get('lang') ?? ''),
+        cutMode,
+        theme,
+      },
     });
     if (saved !== null) window.close();
   };
@@ -109,6 +124,23 @@ export function SettingsWindow() {
             options={languages.map(({ language, code }) => ({ label: language, value: code }))}
           />
           <span className="desc">Select default language for auto-transcribe.</span>
+        </Panel>
+        <Panel label="Cutting Clips">
+          <RadioGroup
+            inline
+            name="cutMode"
+            className="cut-mode-choice"
+            selectedValue={cutMode}
+            onChange={(event) => setCutMode(event.currentTarget.value as CutMode)}
+          >
+            {CUT_MODES.map(({ label, value }) => (
+              <Radio key={value} label={label} value={value} />
+            ))}
+          </RadioGroup>
+          <span className="desc">
+            Smart copies the picture between keyframes and encodes only the frames around them again: the same frames,
+            many times faster. Re-encode everything encodes each clip's whole picture.
+          </span>
         </Panel>
         <Panel label="Theme">
           <RadioGroup
