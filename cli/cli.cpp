@@ -40,8 +40,8 @@ Commands:
   report text|json|csv [--video PATH] FILE
                         the clip report for a JSON array of clips (needs --video)
                         or for a project file (its clips and, unless given, its video)
-  export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--dry-run] PROJECT
-                        cuts the clips of a project file into video files with FFmpeg
+  export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--mode smart|reencode] [--dry-run] PROJECT
+                        cuts the clips of a project file into video files
 
 FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one command;
 "vantelo-cli --version" prints the version.
@@ -61,16 +61,22 @@ const std::map<std::string, std::string> kCommandHelp{
         "FILE is a JSON array of clips, or a project file. The report lists the clips in their\n"
         "order; names use the base name and extension of PATH, or of the project's video.\n"},
     {"export",
-        "usage: vantelo-cli export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--dry-run] PROJECT\n\n"
-        "Cuts the clips of the project file PROJECT out of its video with FFmpeg, as the editor's\n"
-        "export does, one file per clip named as the editor names it.\n\n"
+        "usage: vantelo-cli export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--mode smart|reencode]\n"
+        "                          [--dry-run] PROJECT\n\n"
+        "Cuts the clips of the project file PROJECT out of its video, as the editor's export does,\n"
+        "one file per clip named as the editor names it; clips that would share a name get _2, _3...\n\n"
         "  --out DIR       the folder for the clips (default: the configured output folder)\n"
         "  --clips ID,...  only these clips, in this order (default: every clip)\n"
         "  --srt           also write each clip's subtitles beside it, as NAME.srt\n"
         "  --jobs N        cut N clips at once (default 1)\n"
-        "  --dry-run       print the FFmpeg commands instead of running them\n\n"
-        "One line per clip tells how it went. The status is 1 when any clip failed; the failed\n"
-        "clips are named on standard error.\n"},
+        "  --mode MODE     smart (default): frame-exact, copying the picture between keyframes with\n"
+        "                  vantelo-cut and encoding only the frames around them; reencode: FFmpeg\n"
+        "                  encodes each clip's whole picture\n"
+        "  --dry-run       print the command each clip starts with instead of running it\n\n"
+        "One line per clip tells how it went, and why a smart cut re-encoded a clip whole. The\n"
+        "status is 1 when any clip failed, naming the failed clips on standard error, and 128 plus\n"
+        "the signal when Ctrl+C or a termination request stopped the export (a clip being cut is\n"
+        "removed). A clip is never written over its own video.\n"},
 };
 
 Json parseJson(const std::string& text, const std::string& file)

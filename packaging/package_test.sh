@@ -12,7 +12,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
 deb="$work/out/vantelo_1.0.0_amd64.deb"
 
 listing=$(dpkg-deb -c "$deb")
-for path in usr/bin/vantelo usr/bin/vantelo-cli \
+for path in usr/bin/vantelo usr/bin/vantelo-cli usr/bin/vantelo-cut usr/share/man/man1/vantelo-cut.1.gz \
   usr/share/applications/com.dervalon.vantelo.desktop usr/share/metainfo/com.dervalon.vantelo.metainfo.xml \
   usr/share/mime/packages/com.dervalon.vantelo.xml usr/share/icons/hicolor/scalable/apps/com.dervalon.vantelo.svg \
   usr/share/icons/hicolor/16x16/apps/com.dervalon.vantelo.png usr/share/icons/hicolor/512x512/apps/com.dervalon.vantelo.png \
@@ -21,7 +21,7 @@ for path in usr/bin/vantelo usr/bin/vantelo-cli \
   grep -q " \./$path\$" <<<"$listing" || { echo "the package lacks /$path"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in ffmpeg curl libsecret-1-0 libqt6webenginecore6; do
+for needed in ffmpeg curl libsecret-1-0 libqt6webenginecore6 libavformat59; do
   grep -q "\b$needed\b" <<<"$depends" || { echo "the package does not depend on $needed: $depends"; exit 1; }
 done
 
@@ -37,6 +37,10 @@ update-mime-database "$work/mime"
 grep -q "application/x-vantelo-project:\*\.vnl" "$work/mime/globs2" || { echo "*.vnl is not a Vantelo project"; exit 1; }
 
 [[ $("$work/root/usr/bin/vantelo-cli" --version) == "vantelo-cli 1.0.0" ]]
+# The packaged cut tool starts and refuses a call without its arguments.
+status=0
+"$work/root/usr/bin/vantelo-cut" 2>/dev/null || status=$?
+[[ $status == 2 ]] || { echo "vantelo-cut answered $status to no arguments"; exit 1; }
 zcat "$share/man/man1/vantelo-cli.1.gz" | grep -q "export \\\\-\\\\-out\|export \[" || { echo "the manual lacks export"; exit 1; }
 
 # The packaged program opens its main window (the title is the product name).
