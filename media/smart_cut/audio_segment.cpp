@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -80,7 +81,42 @@ AudioSegment::AudioSegment(const SourceFile& source)
         throw std::bad_alloc();
 }
 
-std::vector<AudioPacket> AudioSegment::encode(SourceFile& source, double fromSeconds, double toSeconds,
+bool copiesSound(const SourceFile& source)
+{
+    return source.audio() && source.audio()->codecpar->codec_id == AV_CODEC_ID_AAC;
+}
+
+ClipSound copiedSound(SourceFile& source, double fromSeconds, double toSeconds)
+{
+    const AVStream& stream = *source.audio();
+    const auto ticks = [&stream](double seconds) {
+        return av_rescale_q(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream.time_base);
+    };
+    const std::int64_t start = ticks(fromSeconds);
+    const std::int64_t end = ticks(toSeconds);
+    ClipSound sound{newParameters(), stream.time_base, {}};
+    checked(avcodec_parameters_copy(sound.parameters.get(), stream.codecpar), "cannot describe the clip's sound");
+    Packet packet = newPacket();
+    std::optional<AudioPacket> previous;
+    source.seekAudio(fromSeconds - 1);
+    while (source.readAudio(packet.get()) && packet->pts < end) {
+        if (packet->pts == AV_NOPTS_VALUE || packet->duration <= 0)
+            throw CannotCutExactly("sound packets without times");
+        AudioPacket copied{std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
+            packet->pts - start, std::min(packet->duration, end - packet->pts)};
+        av_packet_unref(packet.get());
+        if (copied.pts + copied.duration <= 0) {
+            previous = std::move(copied);
+            continue;
+        }
+        if (sound.packets.empty() && previous)
+            sound.packets.push_back(std::move(*previous));
+        sound.packets.push_back(std::move(copied));
+    }
+    return sound;
+}
+
+ClipSound AudioSegment::encode(SourceFile& source, double fromSeconds, double toSeconds,
     const std::function<void(double seconds)>& progress)
 {
     Codec decoder = newCodec(avcodec_find_decoder(m_source->codec_id), "decoder for the audio");
@@ -146,7 +182,9 @@ std::vector<AudioPacket> AudioSegment::encode(SourceFile& source, double fromSec
     encodeQueued(packets, true);
     checked(avcodec_send_frame(m_encoder.get(), nullptr), "cannot encode the audio");
     drain(packets);
-    return packets;
+    ClipSound sound{newParameters(), m_encoder->time_base, std::move(packets)};
+    checked(avcodec_parameters_from_context(sound.parameters.get(), m_encoder.get()), "cannot describe the clip's sound");
+    return sound;
 }
 
 void AudioSegment::queueSilence(std::int64_t samples)

@@ -16,6 +16,23 @@ struct AudioPacket {
     std::int64_t duration = 0;
 };
 
+/** The clip's sound: its stream's description and time base, and its packets timed from the clip's start. */
+struct ClipSound {
+    Parameters parameters;
+    AVRational timeBase{1, 1};
+    std::vector<AudioPacket> packets;
+};
+
+/** Whether the source's sound is AAC, which a clip copies packet for packet (see copiedSound). */
+bool copiesSound(const SourceFile& source);
+
+/**
+ * The source's AAC packets from `fromSeconds` up to `toSeconds` on the file's clock, with the one
+ * before them that the decoder's overlap needs, timed from `fromSeconds`: the packets before that
+ * time are negative, so the clip's edit list hides them, and the last one ends at `toSeconds`.
+ */
+ClipSound copiedSound(SourceFile& source, double fromSeconds, double toSeconds);
+
 /**
  * Re-encodes a stretch of the source's audio with its own codec, sample rate and channels, cut to
  * the sample: the clip's sound starts and ends with its first and last frame.
@@ -25,11 +42,8 @@ public:
     /** Fails with CannotCutExactly when FFmpeg cannot encode the source's audio as it is. */
     explicit AudioSegment(const SourceFile& source);
 
-    /** The encoder, whose parameters the clip's audio stream takes. */
-    const AVCodecContext& encoder() const { return *m_encoder; }
-
     /** The samples from `fromSeconds` up to `toSeconds` on the file's clock; `progress` hears each second done. */
-    std::vector<AudioPacket> encode(SourceFile& source, double fromSeconds, double toSeconds,
+    ClipSound encode(SourceFile& source, double fromSeconds, double toSeconds,
         const std::function<void(double seconds)>& progress);
 
 private:

@@ -30,6 +30,14 @@ Packet newPacket()
     return packet;
 }
 
+Parameters newParameters()
+{
+    Parameters parameters(avcodec_parameters_alloc());
+    if (!parameters)
+        throw std::bad_alloc();
+    return parameters;
+}
+
 Frame newFrame()
 {
     Frame frame(av_frame_alloc());

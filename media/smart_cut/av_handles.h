@@ -42,6 +42,9 @@ struct FrameFreer {
 struct ResamplerFreer {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
+struct ParametersFreer {
+    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
 struct FifoFreer {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
@@ -53,8 +56,10 @@ using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Frame = std::unique_ptr<AVFrame, FrameFreer>;
 using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 using Fifo = std::unique_ptr<AVAudioFifo, FifoFreer>;
+using Parameters = std::unique_ptr<AVCodecParameters, ParametersFreer>;
 
 Packet newPacket();
+Parameters newParameters();
 Frame newFrame();
 /** A codec context for `codec`, failing clearly when FFmpeg has none. */
 Codec newCodec(const AVCodec* codec, const std::string& name);

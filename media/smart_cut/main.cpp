@@ -111,14 +111,19 @@ CutPlan planned(SourceFile& source, const Arguments& arguments, Timeline& timeli
     return std::get<CutPlan>(std::move(plan));
 }
 
-/** The clip's sound, encoded on a thread of its own with its own reader while the picture is. */
-std::future<std::vector<AudioPacket>> encodeSoundMeanwhile(const Arguments& arguments, AudioSegment& audio,
+/**
+ * The clip's sound, copied or encoded on a thread of its own with its own reader while the picture
+ * is encoded. `encoder` is null when the sound is copied.
+ */
+std::future<ClipSound> soundMeanwhile(const Arguments& arguments, const SourceFile& source, AudioSegment* encoder,
     double fromSeconds, double toSeconds, ProgressLines& progress)
 {
-    return std::async(std::launch::async, [&arguments, &audio, fromSeconds, toSeconds, &progress] {
-        SourceFile reader(arguments.input);
+    return std::async(std::launch::async, [&arguments, &source, encoder, fromSeconds, toSeconds, &progress] {
+        SourceFile reader(arguments.input, source);
+        if (!encoder)
+            return copiedSound(reader, fromSeconds, toSeconds);
         double reported = 0;
-        return audio.encode(reader, fromSeconds, toSeconds, [&](double done) {
+        return encoder->encode(reader, fromSeconds, toSeconds, [&](double done) {
             progress.add((done - reported) * kAudioSecondWork);
             reported = done;
         });
@@ -130,9 +135,9 @@ void cut(const Arguments& arguments)
     SourceFile source(arguments.input);
     Timeline timeline;
     const CutPlan plan = planned(source, arguments, timeline);
-    std::optional<AudioSegment> audio;
-    if (source.audio())
-        audio.emplace(source);
+    std::optional<AudioSegment> soundEncoder;
+    if (source.audio() && !copiesSound(source))
+        soundEncoder.emplace(source);
     std::optional<SegmentEncoder> encoder;
     if (plan.head || plan.tail)
         encoder.emplace(source, plan.frameDuration,
@@ -144,10 +149,11 @@ void cut(const Arguments& arguments)
     const int encodedFrames = (plan.head ? plan.head->frames : 0) + (plan.tail ? plan.tail->frames : 0);
     const int copiedFrames = plan.copy ? plan.copy->frames : 0;
     ProgressLines progress(
-        encodedFrames + copiedFrames * kCopiedPacketWork + (audio ? seconds * kAudioSecondWork : 0), seconds);
-    std::future<std::vector<AudioPacket>> sound;
-    if (audio)
-        sound = encodeSoundMeanwhile(arguments, *audio, first, first + seconds, progress);
+        encodedFrames + copiedFrames * kCopiedPacketWork + (soundEncoder ? seconds * kAudioSecondWork : 0), seconds);
+    std::future<ClipSound> sound;
+    if (source.audio())
+        sound = soundMeanwhile(
+            arguments, source, soundEncoder ? &*soundEncoder : nullptr, first, first + seconds, progress);
 
     SpliceParts parts;
     parts.plan = &plan;
@@ -159,10 +165,8 @@ void cut(const Arguments& arguments)
         parts.tail = encoder->encode(source, *plan.tail, frameEncoded);
     if (encoder)
         parts.encodedParameterSets = encoder->parameterSets();
-    if (audio) {
-        parts.audio = &*audio;
-        parts.audioPackets = sound.get();
-    }
+    if (sound.valid())
+        parts.sound = sound.get();
     writeSplice(arguments.output, source, parts, [&progress] { progress.add(kCopiedPacketWork); });
     ProgressLines::end();
 }

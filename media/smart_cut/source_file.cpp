@@ -61,6 +61,24 @@ SourceFile::SourceFile(const std::string& path)
     m_audio = audio >= 0 ? m_input->streams[audio] : nullptr;
 }
 
+SourceFile::SourceFile(const std::string& path, const SourceFile& opened)
+    : m_codec(opened.m_codec)
+    , m_lengthSize(opened.m_lengthSize)
+{
+    AVFormatContext* reopened = nullptr;
+    checked(avformat_open_input(&reopened, path.c_str(), nullptr, nullptr), "cannot open the video");
+    m_input.reset(reopened);
+    const auto same = [this](const AVStream* stream) -> AVStream* {
+        if (!stream)
+            return nullptr;
+        if (static_cast<unsigned>(stream->index) >= m_input->nb_streams)
+            throw CutError("the video changed while it was cut");
+        return m_input->streams[stream->index];
+    };
+    m_video = same(opened.m_video);
+    m_audio = same(opened.m_audio);
+}
+
 ClipWindow SourceFile::window(double startSeconds, double endSeconds) const
 {
     const std::int64_t origin = m_input->start_time == AV_NOPTS_VALUE ? 0 : m_input->start_time;

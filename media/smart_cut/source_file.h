@@ -27,6 +27,8 @@ class SourceFile {
 public:
     /** Opens the file; a file that is no MP4 or MOV with H.264 or HEVC video cannot be cut exactly. */
     explicit SourceFile(const std::string& path);
+    /** Opens the file again to read the streams `opened` reads, without probing it a second time. */
+    SourceFile(const std::string& path, const SourceFile& opened);
 
     AVStream* video() const { return m_video; }
     /** The audio stream kept in the clip; null when there is none. */

@@ -108,7 +108,7 @@ public:
         for (std::size_t k = 0; k < m_presentation.size(); ++k)
             m_delay = std::max(m_delay, static_cast<std::int64_t>(k) - m_presentation[k]);
         addVideoStream();
-        if (parts.audio)
+        if (parts.sound)
             addAudioStream();
         checked(avio_open(&m_output->pb, output.c_str(), AVIO_FLAG_WRITE), "cannot write " + output);
         checked(avformat_write_header(m_output.get(), nullptr), "cannot write " + output);
@@ -218,9 +218,10 @@ private:
         AVStream* stream = avformat_new_stream(m_output.get(), nullptr);
         if (!stream)
             throw std::bad_alloc();
-        checked(avcodec_parameters_from_context(stream->codecpar, &m_parts.audio->encoder()),
+        checked(avcodec_parameters_copy(stream->codecpar, m_parts.sound->parameters.get()),
             "cannot describe the clip's audio");
-        stream->time_base = m_parts.audio->encoder().time_base;
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = m_parts.sound->timeBase;
         av_dict_copy(&stream->metadata, m_source.audio()->metadata, 0);
         m_audioStream = stream;
     }
@@ -290,9 +291,9 @@ private:
     {
         if (!m_audioStream)
             return;
-        const AVRational timeBase = m_parts.audio->encoder().time_base;
-        for (; m_audioWritten < m_parts.audioPackets.size(); ++m_audioWritten) {
-            const AudioPacket& audio = m_parts.audioPackets[m_audioWritten];
+        const AVRational timeBase = m_parts.sound->timeBase;
+        for (; m_audioWritten < m_parts.sound->packets.size(); ++m_audioWritten) {
+            const AudioPacket& audio = m_parts.sound->packets[m_audioWritten];
             if (av_rescale_q(audio.pts, timeBase, AV_TIME_BASE_Q) > microseconds)
                 return;
             Packet packet = newPacket();

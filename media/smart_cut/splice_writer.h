@@ -19,8 +19,8 @@ struct SpliceParts {
     std::vector<EncodedPacket> tail;
     /** The parameter sets of the re-encoded ends, as an Annex B stream. */
     std::string encodedParameterSets;
-    const AudioSegment* audio = nullptr;
-    std::vector<AudioPacket> audioPackets;
+    /** Empty when the source has no sound. */
+    std::optional<ClipSound> sound;
 };
 
 /**

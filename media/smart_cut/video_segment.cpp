@@ -51,7 +51,7 @@ std::string encoderParameters(VideoCodec codec, const AVCodecParameters& source,
 {
     if (codec == VideoCodec::H264)
         return "sps-id=" + std::to_string(parameterSetId)
-            + ":stitchable=1:bframes=0:keyint=infinite:scenecut=0:open-gop=0";
+            + ":stitchable=1:bframes=0:keyint=infinite:scenecut=0:open-gop=0:sync-lookahead=0:rc-lookahead=0";
     // HEVC's level_idc is thirty times the level; x265 takes ten times it.
     return "keyint=-1:bframes=0:scenecut=0:open-gop=0:repeat-headers=0:info=0:log-level=error:level-idc="
         + std::to_string(source.level / 3);
@@ -116,6 +116,9 @@ Codec SegmentEncoder::openEncoder() const
         1 << 30);
     encoder->level = m_source->level;
     encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // One thread: the ends are short, and x264's threads cost more to start than they save on them.
+    // The decoder and the sound take the other cores.
+    encoder->thread_count = 1;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "preset", kPreset, 0);
     av_dict_set(&options, "crf", m_source->codec_id == AV_CODEC_ID_H264 ? kH264Quality : kHevcQuality, 0);
@@ -135,6 +138,8 @@ std::vector<EncodedPacket> SegmentEncoder::encode(
     Codec decoder = newCodec(avcodec_find_decoder(m_source->codec_id), "decoder for the video");
     checked(avcodec_parameters_to_context(decoder.get(), m_source), "cannot set up the video decoder");
     decoder->pkt_timebase = m_timeBase;
+    // As many threads as the machine has cores; FFmpeg's own default is one.
+    decoder->thread_count = 0;
     checked(avcodec_open2(decoder.get(), decoder->codec, nullptr), "cannot open the video decoder");
     const Codec encoder = openEncoder();
     if (std::string_view(reinterpret_cast<const char*>(encoder->extradata),

@@ -46,9 +46,11 @@ void makeNumberedVideo(
             + ",drawbox=x=0:y=0:w=iw:h=30:color=black:t=fill" + bitSquares(),
         "-f", "lavfi", "-i",
         "aevalsrc='0.8*sin(2*PI*1000*t)*lt(mod(t,1),0.04)':s=" + std::to_string(kSampleRate) + ":d=" + length};
+    for (const char* codec : {"-pix_fmt", "yuv420p", "-c:a", "aac"})
+        args.emplace_back(codec);
+    // Later options win: the caller's choices come last.
     args.insert(args.end(), codecArgs.begin(), codecArgs.end());
-    for (const char* tail : {"-pix_fmt", "yuv420p", "-c:a", "aac", "-y"})
-        args.emplace_back(tail);
+    args.emplace_back("-y");
     args.push_back(path);
     const ToolRun made = runTool("ffmpeg", args);
     if (made.exitCode != 0)

@@ -21,7 +21,7 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
 /**
  * Writes a 320 × 240 video whose every frame shows its number as a row of twelve black or white
  * squares, with a 1 kHz beep of 40 ms at each whole second, encoded with `codecArgs`
- * (for example {"-c:v", "libx264", "-g", "60"}) and AAC sound.
+ * (for example {"-c:v", "libx264", "-g", "60"}; AAC sound unless they say otherwise).
  */
 void makeNumberedVideo(const std::string& path, const std::string& rate, int seconds,
     const std::vector<std::string>& codecArgs);
