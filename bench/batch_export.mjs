@@ -1,5 +1,6 @@
-// The Export window's batch against the same FFmpeg runs started by hand, and how fast the main window
-// answers a click meanwhile: 20 clips of 10 s from a generated 30-minute 720p video, some near the end.
+// The Export window's batch in both cut modes (smart, then full re-encode) against the same FFmpeg
+// re-encodes started by hand, and how fast the main window answers a click meanwhile: 20 clips of
+// 10 s from a generated 30-minute 720p video, some near the end.
 // Run: bench/batch_export.sh
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -57,9 +58,14 @@ try {
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
   })();
-  const began = Date.now();
-  await callBridge(exporter, 'exportSelection');
-  const batch = (Date.now() - began) / 1000;
+  const timedBatch = async (cutMode) => {
+    await callBridge(exporter, 'applySettings', { changes: { cutMode } });
+    const began = Date.now();
+    await callBridge(exporter, 'exportSelection');
+    return (Date.now() - began) / 1000;
+  };
+  const smart = await timedBatch('SMART');
+  const batch = await timedBatch('REENCODE');
   running = false;
   await clicking;
 
@@ -71,7 +77,8 @@ try {
       '-progress', 'pipe:1', '-nostats', '-y', join(byHand, `clip_${first}.mp4`)]);
   const hand = (Date.now() - handBegan) / 1000;
   const sorted = [...clicks].sort((a, b) => a - b);
-  console.log(`batch of ${CLIPS} clips: ${batch.toFixed(1)} s; the same runs by hand: ${hand.toFixed(1)} s; ratio ${(batch / hand).toFixed(2)}`);
+  console.log(`batch of ${CLIPS} clips, smart: ${smart.toFixed(1)} s; full re-encode: ${batch.toFixed(1)} s; smart / re-encode ${(smart / batch).toFixed(3)}`);
+  console.log(`the re-encode batch against the same FFmpeg runs by hand: ${hand.toFixed(1)} s; ratio ${(batch / hand).toFixed(2)}`);
   console.log(`main window clicks during the batch: ${clicks.length}, median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms`);
 } finally {
   await app.close();
