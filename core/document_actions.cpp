@@ -8,7 +8,6 @@
 #include "formats/srt_codec.h"
 #include "formats/text_encoding.h"
 #include "media/clip_cut.h"
-#include "media/media_tool.h"
 #include "services/errors.h"
 
 namespace vantelo::core {

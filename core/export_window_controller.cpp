@@ -7,7 +7,6 @@
 #include "formats/app_conf.h"
 #include "formats/clip.h"
 #include "formats/naming.h"
-#include "media/media_tool.h"
 
 namespace vantelo::core {
 namespace {

@@ -29,6 +29,29 @@ const CUT_MODES: { label: string; value: CutMode }[] = [
   { label: 'Re-encode everything', value: 'REENCODE' },
 ];
 
+/** An inline group of radio buttons for one setting. */
+function Choice<T extends string>(props: {
+  name: string;
+  className: string;
+  choices: { label: string; value: T }[];
+  value: T;
+  onChange: (value: T) => void;
+}) {
+  return (
+    <RadioGroup
+      inline
+      name={props.name}
+      className={props.className}
+      selectedValue={props.value}
+      onChange={(event) => props.onChange(event.currentTarget.value as T)}
+    >
+      {props.choices.map(({ label, value }) => (
+        <Radio key={value} label={label} value={value} />
+      ))}
+    </RadioGroup>
+  );
+}
+
 function Panel({ label, children }: { label: string; children: ReactNode }) {
   return (
     <div className="panel">
@@ -126,34 +149,14 @@ export function SettingsWindow() {
           <span className="desc">Select default language for auto-transcribe.</span>
         </Panel>
         <Panel label="Cutting Clips">
-          <RadioGroup
-            inline
-            name="cutMode"
-            className="cut-mode-choice"
-            selectedValue={cutMode}
-            onChange={(event) => setCutMode(event.currentTarget.value as CutMode)}
-          >
-            {CUT_MODES.map(({ label, value }) => (
-              <Radio key={value} label={label} value={value} />
-            ))}
-          </RadioGroup>
+          <Choice name="cutMode" className="cut-mode-choice" choices={CUT_MODES} value={cutMode} onChange={setCutMode} />
           <span className="desc">
             Smart copies the picture between keyframes and encodes only the frames around them again: the same frames,
             many times faster. Re-encode everything encodes each clip's whole picture.
           </span>
         </Panel>
         <Panel label="Theme">
-          <RadioGroup
-            inline
-            name="theme"
-            className="theme-choice"
-            selectedValue={theme}
-            onChange={(event) => setTheme(event.currentTarget.value as ThemeMode)}
-          >
-            {THEMES.map(({ label, value }) => (
-              <Radio key={value} label={label} value={value} />
-            ))}
-          </RadioGroup>
+          <Choice name="theme" className="theme-choice" choices={THEMES} value={theme} onChange={setTheme} />
         </Panel>
       </div>
       <div className="settings-footer">
