@@ -62,9 +62,10 @@ public:
 
     void finished(const media::BatchClip& clip, const media::CutOutcome& outcome) override
     {
-        ended(clip, outcome.reencodedBecause ? "done " + clip.fileName + " (re-encoded in full: "
-                    + *outcome.reencodedBecause + ")"
-                                             : "done " + clip.fileName);
+        ended(clip,
+            outcome.reencodedBecause
+                ? "done " + clip.fileName + " (re-encoded in full: " + *outcome.reencodedBecause + ")"
+                : "done " + clip.fileName);
     }
 
     void failed(const media::BatchClip& clip, const std::string& message) override

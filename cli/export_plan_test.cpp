@@ -89,7 +89,8 @@ TEST(PlannedCuts, TakesChosenClipsInTheirOrderAndRefusesUnknownIdsAndRelativeVid
     ASSERT_EQ(cuts.size(), 2u);
     EXPECT_EQ(cuts[0].id, "7");
     EXPECT_EQ(cuts[1].id, "3");
-    EXPECT_THROW(cli::plannedCuts(project("/media/talk.mov"), "/out/", optionsFor({"--clips", "4"})), std::runtime_error);
+    EXPECT_THROW(
+        cli::plannedCuts(project("/media/talk.mov"), "/out/", optionsFor({"--clips", "4"})), std::runtime_error);
     for (const char* video : {"talk.mp4", "-i.mp4", "concat:a.mp4|b.mp4", ""})
         EXPECT_THROW(cli::plannedCuts(project(video), "/out/", optionsFor({})), services::AppError) << video;
 }

@@ -66,7 +66,8 @@ QCoro::Task<> CliToolServices::deleteFile(std::string path, services::BaseFolder
 
 QCoro::Task<> CliToolServices::renameFile(std::string from, std::string to)
 {
-    fileOperation("rename", from, [&](std::error_code& error) { fs::rename(pathFromUtf8(from), pathFromUtf8(to), error); });
+    fileOperation(
+        "rename", from, [&](std::error_code& error) { fs::rename(pathFromUtf8(from), pathFromUtf8(to), error); });
     co_return;
 }
 

@@ -35,8 +35,8 @@ std::string twoDigits(int value)
 
 ReportFields reportFields(const Clip& clip, std::string fileName)
 {
-    return {std::move(fileName), formatClock(clip.start), formatClock(clip.end), durationText(clip.duration), clip.start,
-        clip.end, clip.duration};
+    return {std::move(fileName), formatClock(clip.start), formatClock(clip.end), durationText(clip.duration),
+        clip.start, clip.end, clip.duration};
 }
 
 std::string buildTextReport(const std::vector<Clip>& clips, std::string_view videoFile, std::string_view videoExtension,

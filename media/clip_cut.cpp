@@ -18,8 +18,8 @@ const std::string kSmartTool = "../bin/vantelo-cut";
 constexpr int kSmartCutDeclined = 3;
 constexpr std::string_view kDeclinedReason = "fallback=";
 
-std::vector<std::string> withProgress(std::vector<std::string> args, std::initializer_list<const char*> options,
-    const std::string& output)
+std::vector<std::string> withProgress(
+    std::vector<std::string> args, std::initializer_list<const char*> options, const std::string& output)
 {
     for (const char* option : options)
         args.emplace_back(option);
@@ -37,14 +37,14 @@ std::optional<std::string> declinedReason(const services::RunResult& result)
     return "the cut declined it";
 }
 
-/** The error text of a run that did not end cleanly. */
+/** The error text of a run that did not end cleanly: a kill says so, a failure tells the tool's own words. */
 std::string failureOf(const services::RunResult& result)
 {
+    if (result.signal)
+        return "The cut was ended by signal " + std::to_string(*result.signal) + " before it finished.";
     const std::string text = joinedLines(result.stderrLines);
     if (!text.empty())
         return text;
-    if (result.signal)
-        return "The cut was ended by signal " + std::to_string(*result.signal) + " before it finished.";
     return "The cut failed without a message (exit status " + std::to_string(result.code.value_or(-1)) + ").";
 }
 
@@ -52,7 +52,8 @@ QCoro::Task<services::RunResult> run(services::ToolServices& host, ToolCall call
     const std::function<void(double)>& onPercent, std::shared_ptr<services::RunStopper> stopper)
 {
     services::RunWatch watch{[&onPercent, seconds](const std::string& line) {
-                                 if (const std::optional<double> percent = progressPercent(line, seconds); percent && onPercent)
+                                 if (const std::optional<double> percent = progressPercent(line, seconds);
+                                     percent && onPercent)
                                      onPercent(*percent);
                              },
         std::move(stopper)};

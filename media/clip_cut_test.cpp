@@ -40,8 +40,8 @@ TEST(CutCalls, EachModeBuildsItsToolAndArguments)
                 {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y", kPartial}}},
         {media::CutMode::REENCODE,
             {"../bin/ffmpeg",
-                {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-c:a", "copy", "-progress", "pipe:1",
-                    "-nostats", "-y", kPartial}}},
+                {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-c:a", "copy", "-progress", "pipe:1", "-nostats",
+                    "-y", kPartial}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(media::firstCallOf(cutOf(c.mode)), c.call) << media::toText(c.mode);
@@ -63,8 +63,9 @@ TEST(CutClipTo, Runs_EndWithTheClipOrNothing)
     };
     const std::vector<Case> cases{
         {"a smart cut", {exited(0)}, false, {"../bin/vantelo-cut"}, true, "", std::nullopt},
-        {"a source the smart cut declines", {exited(3, {"progress=continue", "fallback=variable frame rate"}), exited(0)},
-            false, {"../bin/vantelo-cut", "../bin/ffmpeg"}, true, "", "variable frame rate"},
+        {"a source the smart cut declines",
+            {exited(3, {"progress=continue", "fallback=variable frame rate"}), exited(0)}, false,
+            {"../bin/vantelo-cut", "../bin/ffmpeg"}, true, "", "variable frame rate"},
         {"a tool that fails", {exited(1, {}, {"ffmpeg version 5.1", "talk.mp4: Invalid data found"})}, false,
             {"../bin/vantelo-cut"}, false, "ffmpeg version 5.1\ntalk.mp4: Invalid data found", std::nullopt},
         {"a tool killed mid-cut", {RunResult{std::nullopt, 9, {}, {}}}, false, {"../bin/vantelo-cut"}, false,
@@ -118,7 +119,8 @@ TEST(CutClipTo, AnOutputNamingTheSourceVideo_IsRefusedBeforeAnythingRuns)
         runTask(media::cutClipTo(host, cut, {}, nullptr));
         FAIL() << "the source was cut over itself";
     } catch (const services::AppError& error) {
-        EXPECT_STREQ(error.what(), "The clip would replace its own video: /V/Talk.mp4 is the source video /v/talk.mp4.");
+        EXPECT_STREQ(
+            error.what(), "The clip would replace its own video: /V/Talk.mp4 is the source video /v/talk.mp4.");
     }
     // A clip whose partial name is the video is refused as well.
     cut.video = "/v/talk.part.mp4";
@@ -137,7 +139,8 @@ TEST(CutClipTo, ProgressAndSubtitles_ReachTheCaller)
     media::ClipCut cut = cutOf();
     cut.subtitles = {{"1", "00:00:06,000", 6, "00:00:07,000", 7, "Hello"}, {"2", "00:00:20,000", 20, "", 21, "Later"}};
     std::vector<double> percents;
-    runTask(media::cutClipTo(host, cut, [&](double percent) { percents.push_back(percent); }, nullptr));
+    runTask(media::cutClipTo(
+        host, cut, [&](double percent) { percents.push_back(percent); }, nullptr));
     EXPECT_EQ(percents, (std::vector<double>{50, 100}));
     EXPECT_EQ(host.files.at("/out/intro.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n");
 }

@@ -42,7 +42,8 @@ TEST(CommandTable, EveryRunTheMediaCodeStarts_PassesUnchanged)
         return run.name == "../bin/vantelo-cut" ? services::RunResult{3, std::nullopt, {"fallback=vfr"}, {}}
                                                 : services::RunResult{0, std::nullopt, {}, {}};
     };
-    runTask(media::cutClipTo(host, {"/v/talk.mp4", 0, 1, "/out/x.mp4", media::CutMode::SMART, std::nullopt}, {}, nullptr));
+    runTask(
+        media::cutClipTo(host, {"/v/talk.mp4", 0, 1, "/out/x.mp4", media::CutMode::SMART, std::nullopt}, {}, nullptr));
 
     std::set<std::string> tools;
     const auto table = host::scopes::CommandScope::standard(kEndpoint);

@@ -102,7 +102,8 @@ ClipSound copiedSound(SourceFile& source, double fromSeconds, double toSeconds)
     while (source.readAudio(packet.get()) && packet->pts < end) {
         if (packet->pts == AV_NOPTS_VALUE || packet->duration <= 0)
             throw CannotCutExactly("sound packets without times");
-        AudioPacket copied{std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
+        AudioPacket copied{
+            std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
             packet->pts - start, std::min(packet->duration, end - packet->pts)};
         av_packet_unref(packet.get());
         if (copied.pts + copied.duration <= 0) {
@@ -116,8 +117,8 @@ ClipSound copiedSound(SourceFile& source, double fromSeconds, double toSeconds)
     return sound;
 }
 
-ClipSound AudioSegment::encode(SourceFile& source, double fromSeconds, double toSeconds,
-    const std::function<void(double seconds)>& progress)
+ClipSound AudioSegment::encode(
+    SourceFile& source, double fromSeconds, double toSeconds, const std::function<void(double seconds)>& progress)
 {
     Codec decoder = newCodec(avcodec_find_decoder(m_source->codec_id), "decoder for the audio");
     checked(avcodec_parameters_to_context(decoder.get(), m_source), "cannot set up the audio decoder");
@@ -183,7 +184,8 @@ ClipSound AudioSegment::encode(SourceFile& source, double fromSeconds, double to
     checked(avcodec_send_frame(m_encoder.get(), nullptr), "cannot encode the audio");
     drain(packets);
     ClipSound sound{newParameters(), m_encoder->time_base, std::move(packets)};
-    checked(avcodec_parameters_from_context(sound.parameters.get(), m_encoder.get()), "cannot describe the clip's sound");
+    checked(
+        avcodec_parameters_from_context(sound.parameters.get(), m_encoder.get()), "cannot describe the clip's sound");
     return sound;
 }
 
@@ -194,8 +196,8 @@ void AudioSegment::queueSilence(std::int64_t samples)
     silence->nb_samples = static_cast<int>(samples);
     checked(av_channel_layout_copy(&silence->ch_layout, &m_encoder->ch_layout), "cannot make silence");
     checked(av_frame_get_buffer(silence.get(), 0), "cannot make silence");
-    av_samples_set_silence(silence->extended_data, 0, silence->nb_samples, silence->ch_layout.nb_channels,
-        m_encoder->sample_fmt);
+    av_samples_set_silence(
+        silence->extended_data, 0, silence->nb_samples, silence->ch_layout.nb_channels, m_encoder->sample_fmt);
     std::vector<void*> from = samplesFrom(*silence, 0);
     checked(av_audio_fifo_write(m_queue.get(), from.data(), silence->nb_samples), "cannot queue audio");
 }
@@ -227,8 +229,9 @@ void AudioSegment::drain(std::vector<AudioPacket>& packets)
         if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
             return;
         checked(code, "cannot encode the audio");
-        packets.push_back({std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
-            packet->pts, packet->duration});
+        packets.push_back(
+            {std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
+                packet->pts, packet->duration});
         av_packet_unref(packet.get());
     }
 }

@@ -43,8 +43,8 @@ public:
     explicit AudioSegment(const SourceFile& source);
 
     /** The samples from `fromSeconds` up to `toSeconds` on the file's clock; `progress` hears each second done. */
-    ClipSound encode(SourceFile& source, double fromSeconds, double toSeconds,
-        const std::function<void(double seconds)>& progress);
+    ClipSound encode(
+        SourceFile& source, double fromSeconds, double toSeconds, const std::function<void(double seconds)>& progress);
 
 private:
     void queueSilence(std::int64_t samples);

@@ -27,7 +27,8 @@ TEST(NalUnits, LengthPrefixed_RoundTripsAtEachLengthSize)
         appendLengthPrefixed(sample, "\x65\x88", lengthSize);
         appendLengthPrefixed(sample, "\x06\x05\x01", lengthSize);
         EXPECT_EQ(sample.size(), 5u + 2u * static_cast<std::size_t>(lengthSize));
-        EXPECT_EQ(copies(lengthPrefixedUnits(sample, lengthSize)), (std::vector<std::string>{"\x65\x88", "\x06\x05\x01"}));
+        EXPECT_EQ(
+            copies(lengthPrefixedUnits(sample, lengthSize)), (std::vector<std::string>{"\x65\x88", "\x06\x05\x01"}));
     }
 }
 
@@ -97,7 +98,8 @@ TEST(ParameterSets, H264Idr_IsFoundAmongASamplesUnits)
 
 TEST(ConfigRecords, Avc_ParsesAndRebuildsTheSameBytes)
 {
-    const std::string record = "\x01\x64\x00\x1e\xff\xe1\x00\x07"s + kSps0 + "\x01\x00\x04"s + kPps0 + "\xfd\xf8\xf8\x00"s;
+    const std::string record
+        = "\x01\x64\x00\x1e\xff\xe1\x00\x07"s + kSps0 + "\x01\x00\x04"s + kPps0 + "\xfd\xf8\xf8\x00"s;
     AvcConfig config = parseAvcConfig(record);
     EXPECT_EQ(config.profile, 0x64);
     EXPECT_EQ(config.level, 0x1e);
@@ -117,8 +119,10 @@ TEST(ConfigRecords, Avc_ParsesAndRebuildsTheSameBytes)
 
 TEST(ConfigRecords, Hevc_ParsesAndRebuildsTheSameBytes)
 {
-    const std::string fixed = "\x01\x01\x60\x00\x00\x00\x90\x00\x00\x00\x00\x00\x5a\xf0\x00\xfc\xfd\xf8\xf8\x00\x00\x0f"s;
-    const std::string record = fixed + "\x02"s + "\xa0\x00\x01\x00\x02\x40\x01"s + "\x21\x00\x02\x00\x02\x42\x01\x00\x02\x42\x02"s;
+    const std::string fixed
+        = "\x01\x01\x60\x00\x00\x00\x90\x00\x00\x00\x00\x00\x5a\xf0\x00\xfc\xfd\xf8\xf8\x00\x00\x0f"s;
+    const std::string record
+        = fixed + "\x02"s + "\xa0\x00\x01\x00\x02\x40\x01"s + "\x21\x00\x02\x00\x02\x42\x01\x00\x02\x42\x02"s;
     const HevcConfig config = parseHevcConfig(record);
     EXPECT_EQ(config.lengthSize, 4);
     ASSERT_EQ(config.arrays.size(), 2u);

@@ -139,10 +139,10 @@ std::variant<CutPlan, Fallback> planSmartCut(const Timeline& timeline, std::int6
     if (std::any_of(packets.begin(), packets.end(), [](const TimelinePacket& p) { return p.discard; }))
         return Fallback{"an edit list hides frames near the clip"};
     std::vector<std::size_t> order = presentationOrder(packets);
-    const auto firstShown = std::find_if(
-        order.begin(), order.end(), [&](std::size_t index) { return packets[index].pts >= startPts; });
-    const auto pastShown = std::find_if(
-        firstShown, order.end(), [&](std::size_t index) { return packets[index].pts >= endPts; });
+    const auto firstShown
+        = std::find_if(order.begin(), order.end(), [&](std::size_t index) { return packets[index].pts >= startPts; });
+    const auto pastShown
+        = std::find_if(firstShown, order.end(), [&](std::size_t index) { return packets[index].pts >= endPts; });
     if (firstShown == pastShown)
         return Fallback{"no frame lies within the clip"};
     const auto first = static_cast<std::size_t>(firstShown - order.begin());

@@ -6,7 +6,6 @@
 #include <variant>
 #include <vector>
 
-
 namespace vantelo::media::smart {
 
 /** One video packet as the probe saw it. Times are in the stream's time base. */

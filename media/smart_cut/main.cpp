@@ -140,8 +140,8 @@ void cut(const Arguments& arguments)
         soundEncoder.emplace(source);
     std::optional<SegmentEncoder> encoder;
     if (plan.head || plan.tail)
-        encoder.emplace(source, plan.frameDuration,
-            source.codec() == VideoCodec::H264 ? freeParameterSetId(source) : 0);
+        encoder.emplace(
+            source, plan.frameDuration, source.codec() == VideoCodec::H264 ? freeParameterSetId(source) : 0);
 
     const double tick = av_q2d(source.video()->time_base);
     const double first = static_cast<double>(plan.firstPts) * tick;

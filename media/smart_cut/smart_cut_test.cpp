@@ -62,7 +62,8 @@ std::string secondsText(double seconds)
 ToolRun cut(const std::string& source, double start, double end, const std::string& output)
 {
     return runTool(VANTELO_CUT_BIN,
-        {"-ss", secondsText(start), "-to", secondsText(end), "-i", "file:" + source, "-progress", "pipe:1", "-y", output});
+        {"-ss", secondsText(start), "-to", secondsText(end), "-i", "file:" + source, "-progress", "pipe:1", "-y",
+            output});
 }
 
 } // namespace
@@ -77,7 +78,8 @@ TEST_F(SmartCutTest, Cuts_AreFrameExactWithOneFrameDurationAndSoundInStep)
                 SCOPED_TRACE(std::string(source.name) + (startOnKeyframe ? ", start on a keyframe" : ", start inside")
                     + (endOnBoundary ? ", end on a GOP boundary" : ", end inside"));
                 const std::string input = path(source.file);
-                const std::string output = path(std::string("clip.") + fs::path(source.file).extension().string().substr(1));
+                const std::string output
+                    = path(std::string("clip.") + fs::path(source.file).extension().string().substr(1));
                 // Between two frames' times, as a subtitle's millisecond time falls.
                 const double start = first == 0 ? 0 : (first - 0.6) / source.fps;
                 const double end = (last + 0.4) / source.fps;

@@ -52,8 +52,8 @@ SourceFile::SourceFile(const std::string& path)
     const std::string_view record(reinterpret_cast<const char*>(parameters.extradata),
         parameters.extradata ? static_cast<std::size_t>(parameters.extradata_size) : 0);
     try {
-        m_lengthSize = m_codec == VideoCodec::H264 ? parseAvcConfig(record).lengthSize
-                                                  : parseHevcConfig(record).lengthSize;
+        m_lengthSize
+            = m_codec == VideoCodec::H264 ? parseAvcConfig(record).lengthSize : parseHevcConfig(record).lengthSize;
     } catch (const BitstreamError&) {
         throw CannotCutExactly("the parameter sets are not in the sample description");
     }
@@ -95,8 +95,8 @@ Timeline SourceFile::readTimeline(const ClipWindow& window)
     const std::int64_t second = av_rescale_q(1, AVRational{1, 1}, m_video->time_base);
     const std::int64_t frame = rate.num > 0 ? av_rescale_q(1, av_inv_q(rate), m_video->time_base) : 0;
     // Far enough back that the clip's first frame is never a leading picture of the keyframe found.
-    checked(av_seek_frame(m_input.get(), m_video->index, window.startPts - std::max(second, 20 * frame),
-                AVSEEK_FLAG_BACKWARD),
+    checked(av_seek_frame(
+                m_input.get(), m_video->index, window.startPts - std::max(second, 20 * frame), AVSEEK_FLAG_BACKWARD),
         "cannot seek in the video");
     m_seekDts.reset();
     Timeline timeline;

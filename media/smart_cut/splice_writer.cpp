@@ -194,9 +194,9 @@ private:
             setExtradata(*stream->codecpar, avcRecord(record, m_parts.encodedParameterSets, anyEncoded));
         } else {
             stream->codecpar->codec_tag = kHevcInBandTag;
-            const std::vector<std::string> firstSets
-                = m_parts.head.empty() ? parseHevcConfig(record).parameterSets()
-                                       : parameterSetsOf(m_codec, m_parts.encodedParameterSets);
+            const std::vector<std::string> firstSets = m_parts.head.empty()
+                ? parseHevcConfig(record).parameterSets()
+                : parameterSetsOf(m_codec, m_parts.encodedParameterSets);
             setExtradata(*stream->codecpar, hevcRecord(record, firstSets));
         }
         stream->time_base = source.time_base;
@@ -226,14 +226,14 @@ private:
         m_audioStream = stream;
     }
 
-    void writeEncoded(const std::vector<EncodedPacket>& packets, const PartRule& rule,
-        const std::function<void()>& packetWritten)
+    void writeEncoded(
+        const std::vector<EncodedPacket>& packets, const PartRule& rule, const std::function<void()>& packetWritten)
     {
         for (std::size_t i = 0; i < packets.size(); ++i) {
             const std::vector<std::string_view> units = annexBUnits(packets[i].data);
             const std::vector<std::string> none;
-            const std::string sample = clipSample(m_codec, units, m_source.lengthSize(), i == 0 ? rule.openingSets : none,
-                rule.endsSequence && i + 1 == packets.size());
+            const std::string sample = clipSample(m_codec, units, m_source.lengthSize(),
+                i == 0 ? rule.openingSets : none, rule.endsSequence && i + 1 == packets.size());
             writeVideo(sample, i == 0);
             packetWritten();
         }
@@ -258,7 +258,7 @@ private:
                 const bool last = i + 1 == expected.size();
                 const bool changed = (first && !rule.openingSets.empty()) || (last && rule.endsSequence);
                 writeVideo(changed ? clipSample(m_codec, lengthPrefixedUnits(data, m_source.lengthSize()),
-                                         m_source.lengthSize(), first ? rule.openingSets : none, last && rule.endsSequence)
+                               m_source.lengthSize(), first ? rule.openingSets : none, last && rule.endsSequence)
                                    : std::string(data),
                     (packet->flags & AV_PKT_FLAG_KEY) != 0);
                 ++i;
@@ -323,8 +323,8 @@ private:
 
 } // namespace
 
-void writeSplice(const std::string& output, SourceFile& source, const SpliceParts& parts,
-    const std::function<void()>& packetWritten)
+void writeSplice(
+    const std::string& output, SourceFile& source, const SpliceParts& parts, const std::function<void()>& packetWritten)
 {
     SpliceWriter(output, source, parts).write(packetWritten);
 }

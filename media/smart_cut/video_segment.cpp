@@ -94,7 +94,8 @@ SegmentEncoder::SegmentEncoder(const SourceFile& source, std::int64_t frameDurat
     m_profile = h264 ? h264Profile(m_source->profile) : hevcProfile(m_source->profile);
     m_parameters = encoderParameters(source.codec(), *m_source, parameterSetId);
     const Codec probe = openEncoder();
-    m_parameterSets.assign(reinterpret_cast<const char*>(probe->extradata), static_cast<std::size_t>(probe->extradata_size));
+    m_parameterSets.assign(
+        reinterpret_cast<const char*>(probe->extradata), static_cast<std::size_t>(probe->extradata_size));
     if (h264)
         checkParameterSetIds(m_parameterSets, parameterSetId);
 }
@@ -112,8 +113,8 @@ Codec SegmentEncoder::openEncoder() const
     encoder->colorspace = m_source->color_space;
     encoder->chroma_sample_location = m_source->chroma_location;
     encoder->time_base = m_timeBase;
-    av_reduce(&encoder->framerate.num, &encoder->framerate.den, m_timeBase.den, m_timeBase.num * m_frameDuration,
-        1 << 30);
+    av_reduce(
+        &encoder->framerate.num, &encoder->framerate.den, m_timeBase.den, m_timeBase.num * m_frameDuration, 1 << 30);
     encoder->level = m_source->level;
     encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // One thread: the ends are short, and x264's threads cost more to start than they save on them.
@@ -123,8 +124,8 @@ Codec SegmentEncoder::openEncoder() const
     av_dict_set(&options, "preset", kPreset, 0);
     av_dict_set(&options, "crf", m_source->codec_id == AV_CODEC_ID_H264 ? kH264Quality : kHevcQuality, 0);
     av_dict_set(&options, "profile", m_profile.c_str(), 0);
-    av_dict_set(&options, m_source->codec_id == AV_CODEC_ID_H264 ? "x264-params" : "x265-params",
-        m_parameters.c_str(), 0);
+    av_dict_set(
+        &options, m_source->codec_id == AV_CODEC_ID_H264 ? "x264-params" : "x265-params", m_parameters.c_str(), 0);
     const int opened = avcodec_open2(encoder.get(), m_encoder, &options);
     av_dict_free(&options);
     if (opened < 0)
@@ -142,8 +143,8 @@ std::vector<EncodedPacket> SegmentEncoder::encode(
     decoder->thread_count = 0;
     checked(avcodec_open2(decoder.get(), decoder->codec, nullptr), "cannot open the video decoder");
     const Codec encoder = openEncoder();
-    if (std::string_view(reinterpret_cast<const char*>(encoder->extradata),
-            static_cast<std::size_t>(encoder->extradata_size))
+    if (std::string_view(
+            reinterpret_cast<const char*>(encoder->extradata), static_cast<std::size_t>(encoder->extradata_size))
         != m_parameterSets)
         throw CannotCutExactly("the re-encoded ranges would need different parameter sets");
 
@@ -156,9 +157,9 @@ std::vector<EncodedPacket> SegmentEncoder::encode(
             if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
                 return;
             checked(code, "cannot encode the clip's ends");
-            encoded.push_back({std::string(reinterpret_cast<const char*>(packet->data),
-                                   static_cast<std::size_t>(packet->size)),
-                packet->pts});
+            encoded.push_back(
+                {std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
+                    packet->pts});
             av_packet_unref(packet.get());
         }
     };

@@ -297,7 +297,8 @@ const Caller3 kCallers[] = {{"quick export", quickExport}, {"batch export", batc
 
 bool mentions(const std::vector<std::string>& texts, const std::string& part)
 {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return text.find(part) != std::string::npos; });
+    return std::any_of(
+        texts.begin(), texts.end(), [&](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
 } // namespace
@@ -353,7 +354,8 @@ TEST_F(CutSafetyTest, AClipNamedAsItsVideo_IsRefusedAndTheVideoKept)
         const Report report
             = caller.cut({inside.string(), m_output.string() + "/", {clipOf("1", 1, 3, "Talk")}}, m_root);
         EXPECT_TRUE(report.done.empty());
-        EXPECT_TRUE(mentions(report.failures, "would replace its own video")) << ::testing::PrintToString(report.failures);
+        EXPECT_TRUE(mentions(report.failures, "would replace its own video"))
+            << ::testing::PrintToString(report.failures);
         EXPECT_EQ(fs::file_size(inside), size);
         EXPECT_EQ(outputFiles(), std::set<std::string>{"talk.mp4"});
     }
@@ -372,7 +374,8 @@ TEST_F(CutSafetyTest, ClipsWithOneName_AreNumberedOrAskedAbout)
         if (caller.cut == quickExport) {
             // One clip at a time: the second asks before it replaces the first.
             EXPECT_EQ(outputFiles(), std::set<std::string>{"intro_.mp4"});
-            EXPECT_EQ(report.questions, std::vector<std::string>{"\"intro_.mp4\" already exists. Do you want to replace it?"});
+            EXPECT_EQ(report.questions,
+                std::vector<std::string>{"\"intro_.mp4\" already exists. Do you want to replace it?"});
         } else {
             EXPECT_EQ(outputFiles(), (std::set<std::string>{"intro_.mp4", "intro__2.mp4"}));
         }

@@ -18,8 +18,8 @@ std::string bitSquares()
 {
     std::string filters;
     for (int bit = 0; bit < kBits; ++bit)
-        filters += ",drawbox=x=" + std::to_string(4 + 26 * bit) + ":y=4:w=22:h=22:color=white:t=fill:enable='eq(mod(floor(n/"
-            + std::to_string(1 << bit) + "),2),1)'";
+        filters += ",drawbox=x=" + std::to_string(4 + 26 * bit)
+            + ":y=4:w=22:h=22:color=white:t=fill:enable='eq(mod(floor(n/" + std::to_string(1 << bit) + "),2),1)'";
     return filters;
 }
 
@@ -42,8 +42,8 @@ void makeNumberedVideo(
 {
     const std::string length = std::to_string(seconds);
     std::vector<std::string> args{"-v", "error", "-f", "lavfi", "-i",
-        "testsrc2=size=320x240:rate=" + rate + ":duration=" + length
-            + ",drawbox=x=0:y=0:w=iw:h=30:color=black:t=fill" + bitSquares(),
+        "testsrc2=size=320x240:rate=" + rate + ":duration=" + length + ",drawbox=x=0:y=0:w=iw:h=30:color=black:t=fill"
+            + bitSquares(),
         "-f", "lavfi", "-i",
         "aevalsrc='0.8*sin(2*PI*1000*t)*lt(mod(t,1),0.04)':s=" + std::to_string(kSampleRate) + ":d=" + length};
     for (const char* codec : {"-pix_fmt", "yuv420p", "-c:a", "aac"})
@@ -61,9 +61,9 @@ std::vector<int> frameNumbers(const std::string& path)
 {
     // Each square and the gap after it average to one grey pixel: white squares read well above half.
     const ToolRun frames = runTool("ffmpeg",
-        {"-v", "error", "-i", path, "-vf", "crop=" + std::to_string(26 * kBits) + ":22:4:4,scale=" + std::to_string(kBits)
-                + ":1:flags=area",
-            "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+        {"-v", "error", "-i", path, "-vf",
+            "crop=" + std::to_string(26 * kBits) + ":22:4:4,scale=" + std::to_string(kBits) + ":1:flags=area", "-f",
+            "rawvideo", "-pix_fmt", "gray", "-"});
     std::vector<int> numbers;
     for (std::size_t at = 0; at + kBits <= frames.out.size(); at += kBits) {
         int number = 0;

@@ -23,8 +23,8 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
  * squares, with a 1 kHz beep of 40 ms at each whole second, encoded with `codecArgs`
  * (for example {"-c:v", "libx264", "-g", "60"}; AAC sound unless they say otherwise).
  */
-void makeNumberedVideo(const std::string& path, const std::string& rate, int seconds,
-    const std::vector<std::string>& codecArgs);
+void makeNumberedVideo(
+    const std::string& path, const std::string& rate, int seconds, const std::vector<std::string>& codecArgs);
 
 /** The frame numbers a video shows, in presentation order. */
 std::vector<int> frameNumbers(const std::string& path);
