@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -79,42 +78,6 @@ AudioSegment::AudioSegment(const SourceFile& source)
     m_queue.reset(av_audio_fifo_alloc(m_encoder->sample_fmt, m_encoder->ch_layout.nb_channels, kUnsizedFrame));
     if (!m_queue)
         throw std::bad_alloc();
-}
-
-bool copiesSound(const SourceFile& source)
-{
-    return source.audio() && source.audio()->codecpar->codec_id == AV_CODEC_ID_AAC;
-}
-
-ClipSound copiedSound(SourceFile& source, double fromSeconds, double toSeconds)
-{
-    const AVStream& stream = *source.audio();
-    const auto ticks = [&stream](double seconds) {
-        return av_rescale_q(std::llround(seconds * AV_TIME_BASE), AV_TIME_BASE_Q, stream.time_base);
-    };
-    const std::int64_t start = ticks(fromSeconds);
-    const std::int64_t end = ticks(toSeconds);
-    ClipSound sound{newParameters(), stream.time_base, {}};
-    checked(avcodec_parameters_copy(sound.parameters.get(), stream.codecpar), "cannot describe the clip's sound");
-    Packet packet = newPacket();
-    std::optional<AudioPacket> previous;
-    source.seekAudio(fromSeconds - 1);
-    while (source.readAudio(packet.get()) && packet->pts < end) {
-        if (packet->pts == AV_NOPTS_VALUE || packet->duration <= 0)
-            throw CannotCutExactly("sound packets without times");
-        AudioPacket copied{
-            std::string(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)),
-            packet->pts - start, std::min(packet->duration, end - packet->pts)};
-        av_packet_unref(packet.get());
-        if (copied.pts + copied.duration <= 0) {
-            previous = std::move(copied);
-            continue;
-        }
-        if (sound.packets.empty() && previous)
-            sound.packets.push_back(std::move(*previous));
-        sound.packets.push_back(std::move(copied));
-    }
-    return sound;
 }
 
 ClipSound AudioSegment::encode(

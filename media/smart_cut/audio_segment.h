@@ -23,19 +23,11 @@ struct ClipSound {
     std::vector<AudioPacket> packets;
 };
 
-/** Whether the source's sound is AAC, which a clip copies packet for packet (see copiedSound). */
-bool copiesSound(const SourceFile& source);
-
-/**
- * The source's AAC packets from `fromSeconds` up to `toSeconds` on the file's clock, with the one
- * before them that the decoder's overlap needs, timed from `fromSeconds`: the packets before that
- * time are negative, so the clip's edit list hides them, and the last one ends at `toSeconds`.
- */
-ClipSound copiedSound(SourceFile& source, double fromSeconds, double toSeconds);
-
 /**
  * Re-encodes a stretch of the source's audio with its own codec, sample rate and channels, cut to
- * the sample: the clip's sound starts and ends with its first and last frame.
+ * the sample: the clip's sound starts and ends with its first and last frame. (Copied AAC packets
+ * trimmed by an edit list would be faster, but the web engine refuses more than one packet before
+ * time zero, so the sound always starts with the encoder's own priming.)
  */
 class AudioSegment {
 public:

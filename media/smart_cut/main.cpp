@@ -111,19 +111,14 @@ CutPlan planned(SourceFile& source, const Arguments& arguments, Timeline& timeli
     return std::get<CutPlan>(std::move(plan));
 }
 
-/**
- * The clip's sound, copied or encoded on a thread of its own with its own reader while the picture
- * is encoded. `encoder` is null when the sound is copied.
- */
-std::future<ClipSound> soundMeanwhile(const Arguments& arguments, const SourceFile& source, AudioSegment* encoder,
+/** The clip's sound, encoded on a thread of its own with its own reader while the picture is. */
+std::future<ClipSound> soundMeanwhile(const Arguments& arguments, const SourceFile& source, AudioSegment& encoder,
     double fromSeconds, double toSeconds, ProgressLines& progress)
 {
-    return std::async(std::launch::async, [&arguments, &source, encoder, fromSeconds, toSeconds, &progress] {
+    return std::async(std::launch::async, [&arguments, &source, &encoder, fromSeconds, toSeconds, &progress] {
         SourceFile reader(arguments.input, source);
-        if (!encoder)
-            return copiedSound(reader, fromSeconds, toSeconds);
         double reported = 0;
-        return encoder->encode(reader, fromSeconds, toSeconds, [&](double done) {
+        return encoder.encode(reader, fromSeconds, toSeconds, [&](double done) {
             progress.add((done - reported) * kAudioSecondWork);
             reported = done;
         });
@@ -136,7 +131,7 @@ void cut(const Arguments& arguments)
     Timeline timeline;
     const CutPlan plan = planned(source, arguments, timeline);
     std::optional<AudioSegment> soundEncoder;
-    if (source.audio() && !copiesSound(source))
+    if (source.audio())
         soundEncoder.emplace(source);
     std::optional<SegmentEncoder> encoder;
     if (plan.head || plan.tail)
@@ -151,9 +146,8 @@ void cut(const Arguments& arguments)
     ProgressLines progress(
         encodedFrames + copiedFrames * kCopiedPacketWork + (soundEncoder ? seconds * kAudioSecondWork : 0), seconds);
     std::future<ClipSound> sound;
-    if (source.audio())
-        sound = soundMeanwhile(
-            arguments, source, soundEncoder ? &*soundEncoder : nullptr, first, first + seconds, progress);
+    if (soundEncoder)
+        sound = soundMeanwhile(arguments, source, *soundEncoder, first, first + seconds, progress);
 
     SpliceParts parts;
     parts.plan = &plan;

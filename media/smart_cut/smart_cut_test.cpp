@@ -28,7 +28,7 @@ struct Source {
 
 const Source kSources[] = {
     {"H.264 MP4 with B-frames", "h264.mp4", "30", 30, {"-c:v", "libx264", "-g", "60", "-bf", "3"}, 60, 120},
-    // With PCM sound, as cameras write it: sound other than AAC is encoded again, not copied.
+    // With PCM sound, as cameras write it.
     {"H.264 MOV at 29.97 fps", "h264.mov", "30000/1001", 30000.0 / 1001,
         {"-c:v", "libx264", "-g", "60", "-c:a", "pcm_s16le"}, 60, 120},
     {"HEVC MP4 with B-frames", "hevc.mp4", "30", 30,
