@@ -1,5 +1,7 @@
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include <QApplication>
 
@@ -23,18 +25,23 @@ int main(int argc, char** argv)
         // Hidden windows count as open: the host ends the process when its registry is empty.
         QApplication::setQuitOnLastWindowClosed(false);
 
-        // A second start hands its files to the running program, which opens them.
+        // A second start hands its files to the running program, which opens them. Without a
+        // folder private to the user, or when the running one does not answer, it runs on its own.
         const QStringList files = host::filesFromArguments(QApplication::arguments());
-        const QString socketName = host::InstanceChannel::socketNameForCurrentUser();
-        if (host::InstanceChannel::handOver(socketName, files))
-            return 0;
-        host::InstanceChannel channel(socketName);
-        if (!channel.listen() && host::InstanceChannel::handOver(socketName, files))
-            return 0;
+        std::unique_ptr<host::InstanceChannel> channel;
+        if (const std::optional<QString> folder = host::InstanceChannel::folderForCurrentUser()) {
+            channel = std::make_unique<host::InstanceChannel>(*folder);
+            if (!channel->becomePrimary()) {
+                if (channel->handOver(files))
+                    return 0;
+                channel.reset();
+            }
+        }
 
         host::HostApplication host(host::AppPaths::forCurrentUser());
-        QObject::connect(&channel, &host::InstanceChannel::filesArrived, &host,
-            [&host](const QStringList& arrived) { host.openFiles(arrived); });
+        if (channel)
+            QObject::connect(channel.get(), &host::InstanceChannel::filesArrived, &host,
+                [&host](const QStringList& arrived) { host.openFiles(arrived); });
         host.start();
         if (!files.isEmpty())
             host.openFiles(files);

@@ -3,14 +3,20 @@
 #include <memory>
 #include <optional>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
+#include "files/private_folder.h"
 #include "services/app_identity.h"
 #include "shell/qt_text.h"
 
@@ -18,6 +24,8 @@ namespace vantelo::host {
 namespace {
 
 constexpr int kWaitMs = 2000;
+// How long a second start waits for the first one's socket.
+constexpr qint64 kStartingMs = 10000;
 // A message is a handful of paths; anything longer is not from our program.
 constexpr qint64 kLongestMessage = 1 << 20;
 
@@ -39,59 +47,86 @@ std::optional<QStringList> filesOf(const QByteArray& message)
     return files;
 }
 
-/** Whether an instance listens there: connects and leaves without a message. */
-bool answers(const QString& socketName)
+/** Whether the program at the other end of a connected local socket runs as the current user. */
+bool peerIsThisUser(qintptr descriptor)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketName);
-    return socket.waitForConnected(kWaitMs);
+#if defined(Q_OS_LINUX)
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+        && credentials.uid == ::getuid();
+#elif defined(Q_OS_UNIX)
+    uid_t user = 0;
+    gid_t group = 0;
+    return ::getpeereid(static_cast<int>(descriptor), &user, &group) == 0 && user == ::getuid();
+#else
+    // Windows names its pipes per session; the folder check has no equivalent there.
+    (void)descriptor;
+    return true;
+#endif
 }
 
 } // namespace
 
-InstanceChannel::InstanceChannel(QString socketName, QObject* parent)
+InstanceChannel::InstanceChannel(const QString& folder, QObject* parent)
     : QObject(parent)
-    , m_socketName(std::move(socketName))
+    , m_socketName(
+          folder + QLatin1Char('/') + toQString(services::kAppIdentity.identifier) + QStringLiteral(".instance"))
+    , m_lock(folder + QLatin1Char('/') + toQString(services::kAppIdentity.identifier) + QStringLiteral(".lock"))
 {
+    // A lock whose owner is gone is taken over at once; a live owner keeps it however old.
+    m_lock.setStaleLockTime(0);
 }
 
-QString InstanceChannel::socketNameForCurrentUser()
+std::optional<QString> InstanceChannel::folderForCurrentUser()
 {
-    // The runtime folder is the user's own (mode 0700), so only the user's programs can connect.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString name = toQString(services::kAppIdentity.identifier) + QStringLiteral(".instance");
-    return runtime.isEmpty() ? name : runtime + QLatin1Char('/') + name;
+    if (runtime.isEmpty() || !files::isPrivateFolder(runtime.toStdString()))
+        return std::nullopt;
+    return runtime;
 }
 
-bool InstanceChannel::handOver(const QString& socketName, const QStringList& files)
+bool InstanceChannel::handOver(const QStringList& files) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketName);
-    if (!socket.waitForConnected(kWaitMs))
-        return false;
-    socket.write(messageOf(files));
-    socket.flush();
-    socket.disconnectFromServer();
-    return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(kWaitMs);
+    // The instance that holds the lock may still be starting: its socket comes a moment later.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketName);
+        if (socket.waitForConnected(kWaitMs)) {
+            if (!peerIsThisUser(socket.socketDescriptor()))
+                return false;
+            socket.write(messageOf(files));
+            socket.flush();
+            socket.disconnectFromServer();
+            return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(kWaitMs);
+        }
+        if (waited.elapsed() > kStartingMs)
+            return false;
+        QThread::msleep(100);
+    }
 }
 
-bool InstanceChannel::listen()
+bool InstanceChannel::becomePrimary()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::receive);
-    if (m_server->listen(m_socketName))
-        return true;
-    // A socket file that nobody answers on is what a killed instance left.
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError || answers(m_socketName))
+    if (!m_lock.tryLock(0))
         return false;
+    // Holding the lock, whatever socket is there was left by an instance that is gone.
     QLocalServer::removeServer(m_socketName);
+    m_server = new QLocalServer(this);
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::receive);
     return m_server->listen(m_socketName);
 }
 
 void InstanceChannel::receive()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto message = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, socket, [socket, message] {
             *message += socket->readAll();

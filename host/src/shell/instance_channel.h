@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 
@@ -8,22 +11,27 @@ class QLocalServer;
 namespace vantelo::host {
 
 /**
- * One program per user: the first instance listens on a local socket named after the identifier
- * in the user's private runtime folder; a later one hands over the files it was given and ends.
+ * One program per user: in a folder only the user may enter, the first start takes a lock and
+ * listens on a local socket named after the identifier; a later one hands over the files it was
+ * given and ends. Both ends check that the other is the same user.
  */
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
-    explicit InstanceChannel(QString socketName, QObject* parent = nullptr);
+    /** A channel in `folder`, which must be private to the user (see files::isPrivateFolder). */
+    explicit InstanceChannel(const QString& folder, QObject* parent = nullptr);
 
-    /** The socket of the current user's instance. */
-    static QString socketNameForCurrentUser();
+    /**
+     * The folder of the current user's instance: the runtime folder when it is private to the user;
+     * none otherwise, and the program then runs on its own.
+     */
+    static std::optional<QString> folderForCurrentUser();
 
-    /** Sends `files` to the instance listening on `socketName`; false when none answers. */
-    static bool handOver(const QString& socketName, const QStringList& files);
+    /** Takes the lock and listens, replacing a socket a dead instance left; false when another instance holds it. */
+    bool becomePrimary();
 
-    /** Starts listening, taking over a socket that a dead instance left; false when that fails. */
-    bool listen();
+    /** Sends `files` to the running instance, waiting while it starts; false when none answers. */
+    bool handOver(const QStringList& files) const;
 
 signals:
     /** Another start of the program was given these files (none: it only asked to be shown). */
@@ -33,6 +41,7 @@ private:
     void receive();
 
     QString m_socketName;
+    QLockFile m_lock;
     QLocalServer* m_server = nullptr;
 };
 
