@@ -18,7 +18,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 smart=() reencode=() copy=()
 for start in 17.3 61.7 103.1 150.9 199.5; do
   end=$(echo "$start + 30" | bc -l)
-  smart+=("$(elapsed "$cut" -ss "$start" -to "$end" -i "file:$work/talk.mp4" -progress pipe:1 -y "$work/smart.mp4")")
+  smart+=("$(elapsed "$cut" -ss "$start" -to "$end" -i "file:$work/talk.mp4" -progress pipe:1 -y "file:$work/smart.mp4")")
   reencode+=("$(elapsed ffmpeg -v error -ss "$start" -to "$end" -i "file:$work/talk.mp4" -c:a copy -progress pipe:1 \
     -nostats -y "$work/reencode.mp4")")
   copy+=("$(elapsed ffmpeg -v error -ss "$start" -to "$end" -i "file:$work/talk.mp4" -c copy -y "$work/copy.mp4")")

@@ -130,7 +130,7 @@ TEST(Cli, Export_WithItsOwnFolder_DoesNotReadTheConfiguration)
 
     const Outcome named = run({"export", "--dry-run", "--out", "/out", "-"}, project);
     EXPECT_EQ(named.status, 0) << named.err;
-    EXPECT_NE(named.out.find(" -y /out/talk_1_1.part.mp4\n"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find(" -y file:/out/.vantelo-cut-XXXXXX/talk_1_1.part.mp4\n"), std::string::npos) << named.out;
     const Outcome configured = run({"export", "--dry-run", "-"}, project);
     EXPECT_EQ(configured.status, 1);
     EXPECT_NE(configured.err.find("app.conf does not hold a JSON object"), std::string::npos) << configured.err;

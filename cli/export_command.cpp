@@ -196,7 +196,9 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
     std::vector<media::BatchClip> cuts = plannedCuts(project, folder, options);
     if (options.dryRun) {
         for (const media::BatchClip& cut : cuts) {
-            const media::ToolCall call = media::firstCallOf(cut.cut);
+            // The tool writes in a private folder made when the cut starts; its name is shown as a pattern.
+            const std::string partial = media::partialIn(folder + ".vantelo-cut-XXXXXX/", cut.cut.output);
+            const media::ToolCall call = media::firstCallOf(cut.cut, partial);
             out << shellCommandLine(toolProgram(call.tool).toStdString(), call.args) << '\n';
         }
         return 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
 
 #include "cli/usage_error.h"
+#include "files/utf8_path.h"
 #include "formats/naming.h"
 #include "media/media_tool.h"
 
@@ -32,6 +34,15 @@ int jobCount(const std::string& text)
     if (error != std::errc() || end != text.data() + text.size() || jobs < 1 || jobs > 64)
         throw UsageError("--jobs needs a whole number from 1 to 64");
     return jobs;
+}
+
+/** The folder as an absolute path: a relative one is taken in the current folder. */
+std::string outFolder(const std::string& folder)
+{
+    // An unset shell variable must not send the clips to the root folder.
+    if (folder.empty())
+        throw UsageError("--out needs a folder");
+    return host::files::utf8Of(std::filesystem::absolute(host::files::pathFromUtf8(folder)));
 }
 
 media::CutMode cutMode(const std::string& text)
@@ -81,7 +92,7 @@ ExportOptions exportOptionsFrom(const std::vector<std::string>& args)
             return args[i];
         };
         if (arg == "--out")
-            options.outFolder = value();
+            options.outFolder = outFolder(value());
         else if (arg == "--clips")
             options.clipIds = splitIds(value());
         else if (arg == "--jobs")

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "files/atomic_write.h"
+#include "files/export_files.h"
 #include "files/same_file.h"
 #include "files/utf8_path.h"
 #include "process/tool_process.h"
@@ -28,6 +29,17 @@ void fileOperation(const std::string& what, const std::string& path, Operation o
         throw services::HostError("failed to " + what + " " + path + ": " + error.message());
 }
 
+/** Runs one of the files layer's operations, turning its failure into the host's kind. */
+template <typename Operation>
+auto hostFailing(Operation operation)
+{
+    try {
+        return operation();
+    } catch (const std::runtime_error& failure) {
+        throw services::HostError(failure.what());
+    }
+}
+
 } // namespace
 
 QString toolProgram(const std::string& name)
@@ -44,11 +56,7 @@ QString toolProgram(const std::string& name)
 
 QCoro::Task<> CliToolServices::writeText(std::string path, std::string text, services::BaseFolder)
 {
-    try {
-        host::files::writeFileAtomically(path, text);
-    } catch (const std::runtime_error& failure) {
-        throw services::HostError(failure.what());
-    }
+    hostFailing([&] { host::files::writeFileAtomically(path, text); });
     co_return;
 }
 
@@ -66,8 +74,18 @@ QCoro::Task<> CliToolServices::deleteFile(std::string path, services::BaseFolder
 
 QCoro::Task<> CliToolServices::renameFile(std::string from, std::string to)
 {
-    fileOperation(
-        "rename", from, [&](std::error_code& error) { fs::rename(pathFromUtf8(from), pathFromUtf8(to), error); });
+    hostFailing([&] { host::files::moveReplacingLinks(from, to); });
+    co_return;
+}
+
+QCoro::Task<std::string> CliToolServices::makePrivateFolder(std::string parent)
+{
+    co_return hostFailing([&] { return host::files::makePrivateFolder(parent); });
+}
+
+QCoro::Task<> CliToolServices::removePrivateFolder(std::string folder)
+{
+    hostFailing([&] { host::files::removePrivateFolder(folder); });
     co_return;
 }
 

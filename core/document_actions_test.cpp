@@ -312,7 +312,7 @@ TEST_F(DocumentActionsTest, ExportClip_CutsIntoTheVantoloFolder)
     EXPECT_EQ(host.runs.back().name, "../bin/vantelo-cut");
     EXPECT_EQ(host.runs.back().args,
         (std::vector<std::string>{"-ss", "1", "-to", "4.5", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y",
-            "/home/u/Videos/Vantelo/talk_1_2.part.mp4"}));
+            "file:/home/u/Videos/Vantelo/.vantelo-cut-1/talk_1_2.part.mp4"}));
     EXPECT_TRUE(host.files.contains("/home/u/Videos/Vantelo/talk_1_2.mp4"));
     EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_1_2.part.mp4"));
 }

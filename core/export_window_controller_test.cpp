@@ -123,9 +123,11 @@ TEST_F(ExportWindowControllerTest, Export_CutsEachSelectedClipAndMarksFailuresWi
     call("selectAll", {{"checked", true}});
     call("exportSelection");
     ASSERT_EQ(host.runs.size(), 3u);
-    EXPECT_EQ(host.runs[0].args.back(), "/home/u/Videos/Vantelo/intro.part.mp4") << "no second slash";
+    EXPECT_EQ(host.runs[0].args.back(), "file:/home/u/Videos/Vantelo/.vantelo-cut-1/intro.part.mp4")
+        << "no second slash";
     EXPECT_TRUE(host.files.contains("/home/u/Videos/Vantelo/intro.mp4"));
-    EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/talk_5_6.part.mp4")) << "a failed cut leaves nothing";
+    EXPECT_FALSE(host.files.contains("/home/u/Videos/Vantelo/.vantelo-cut-3/talk_5_6.part.mp4"))
+        << "a failed cut leaves nothing";
     EXPECT_EQ(ids("completedIds"), (Ids{"a", "c"}));
     EXPECT_EQ(controller.state()["failedIds"], (Json{{"b", "Invalid data found"}}));
     EXPECT_FALSE(controller.state()["exporting"].get<bool>());

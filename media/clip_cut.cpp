@@ -60,13 +60,12 @@ QCoro::Task<services::RunResult> run(services::ToolServices& host, ToolCall call
     co_return co_await host.runCommand(call.tool, std::move(call.args), true, std::string(), std::move(watch));
 }
 
-QCoro::Task<> removeIfPresent(services::ToolServices& host, std::string path)
+QCoro::Task<> removeQuietly(services::ToolServices& host, std::string folder)
 {
     try {
-        if (co_await host.exists(path))
-            co_await host.deleteFile(path);
+        co_await host.removePrivateFolder(folder);
     } catch (const services::HostError&) {
-        // What ended the cut is the failure to report.
+        // What ended the cut is what to report; a folder left behind is hidden and harmless.
     }
 }
 
@@ -90,20 +89,25 @@ ToolCall reencodeCutCall(const std::string& input, double start, double end, con
     // Machine-readable progress on standard output, for the caller's percent.
     return {kReencodeTool,
         withProgress(seekedInput(formats::numberText(start), formats::numberText(end), input),
-            {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"}, output)};
+            {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"}, toolOutputOf(output))};
 }
 
 ToolCall smartCutCall(const std::string& input, double start, double end, const std::string& output)
 {
     return {kSmartTool,
         withProgress(seekedInput(formats::numberText(start), formats::numberText(end), input),
-            {"-progress", "pipe:1", "-y"}, output)};
+            {"-progress", "pipe:1", "-y"}, toolOutputOf(output))};
 }
 
-ToolCall firstCallOf(const ClipCut& cut)
+std::string partialIn(const std::string& folder, const std::string& output)
+{
+    const formats::PathParts target = formats::splitPath(output);
+    return services::partialPathOf(folder + output.substr(target.path.size()));
+}
+
+ToolCall firstCallOf(const ClipCut& cut, const std::string& partial)
 {
     const std::string input = toolInputOf(cut.video);
-    const std::string partial = services::partialPathOf(cut.output);
     return cut.mode == CutMode::SMART ? smartCutCall(input, cut.start, cut.end, partial)
                                       : reencodeCutCall(input, cut.start, cut.end, partial);
 }
@@ -121,33 +125,57 @@ QCoro::Task<> refuseSourceOverwrite(services::ToolServices& host, std::string vi
             "The clip would replace its own video: " + output + " is the source video " + video + ".");
 }
 
-QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std::function<void(double)> onPercent,
-    std::shared_ptr<services::RunStopper> stopper)
+namespace {
+
+/** Cuts the clip through its private folder; see cutClipTo. */
+QCoro::Task<CutOutcome> cutThrough(services::ToolServices& host, ClipCut cut, std::string folder,
+    std::function<void(double)> onPercent, std::shared_ptr<services::RunStopper> stopper)
 {
-    const std::string input = co_await videoInput(host, cut.video);
-    const std::string partial = services::partialPathOf(cut.output);
-    co_await refuseSourceOverwrite(host, cut.video, cut.output);
-    co_await refuseSourceOverwrite(host, cut.video, partial);
+    const std::string partial = partialIn(folder, cut.output);
     const double seconds = cut.end - cut.start;
     const auto stopped = [&stopper] { return stopper && stopper->stopped(); };
 
     CutOutcome outcome;
-    services::RunResult result = co_await run(host, firstCallOf(cut), seconds, onPercent, stopper);
+    services::RunResult result = co_await run(host, firstCallOf(cut, partial), seconds, onPercent, stopper);
     if (cut.mode == CutMode::SMART)
         outcome.reencodedBecause = declinedReason(result);
-    if (outcome.reencodedBecause && !stopped())
+    if (outcome.reencodedBecause && !stopped()) {
+        const std::string input = toolInputOf(cut.video);
         result = co_await run(host, reencodeCutCall(input, cut.start, cut.end, partial), seconds, onPercent, stopper);
-    if (stopped() || result.code != 0) {
-        co_await removeIfPresent(host, partial);
-        if (stopped())
-            co_return CutOutcome{true, std::nullopt};
-        throw services::AppError(failureOf(result));
     }
+    if (stopped())
+        co_return CutOutcome{true, std::nullopt};
+    if (result.code != 0)
+        throw services::AppError(failureOf(result));
     co_await host.renameFile(partial, cut.output);
     if (cut.subtitles) {
+        const std::string subtitles = clipSubtitlesPath(cut.output);
+        const std::string written = clipSubtitlesPath(partialIn(folder, cut.output));
         const std::string text = formats::toSrt(formats::subtitlesWithin(*cut.subtitles, cut.start, cut.end));
-        co_await host.writeText(clipSubtitlesPath(cut.output), text);
+        co_await host.writeText(written, text);
+        co_await host.renameFile(written, subtitles);
     }
+    co_return outcome;
+}
+
+} // namespace
+
+QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std::function<void(double)> onPercent,
+    std::shared_ptr<services::RunStopper> stopper)
+{
+    co_await videoInput(host, cut.video);
+    co_await refuseSourceOverwrite(host, cut.video, cut.output);
+    const std::string folder = co_await host.makePrivateFolder(formats::splitPath(cut.output).path);
+    std::exception_ptr failure;
+    CutOutcome outcome;
+    try {
+        outcome = co_await cutThrough(host, std::move(cut), folder, std::move(onPercent), std::move(stopper));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await removeQuietly(host, folder);
+    if (failure)
+        std::rethrow_exception(failure);
     co_return outcome;
 }
 

@@ -29,7 +29,7 @@ struct ToolCall {
     bool operator==(const ToolCall&) const = default;
 };
 
-/** FFmpeg re-encoding the picture of start..end of `input` (see toolInputOf) into `output`, with progress. */
+/** FFmpeg re-encoding the picture of start..end of `input` (see toolInputOf) into the file `output`, with progress. */
 ToolCall reencodeCutCall(const std::string& input, double start, double end, const std::string& output);
 /** vantelo-cut cutting start..end of `input` into `output` frame-exact, copying what it can, with progress. */
 ToolCall smartCutCall(const std::string& input, double start, double end, const std::string& output);
@@ -45,8 +45,11 @@ struct ClipCut {
     std::optional<std::vector<formats::SubtitleLine>> subtitles;
 };
 
-/** The run a cut starts with, writing its partial name: vantelo-cut for a smart cut, else FFmpeg. */
-ToolCall firstCallOf(const ClipCut& cut);
+/** The file a cut's tool writes in its private folder: the clip's name with ".part" before the extension. */
+std::string partialIn(const std::string& folder, const std::string& output);
+
+/** The run a cut starts with, writing `partial`: vantelo-cut for a smart cut, else FFmpeg. */
+ToolCall firstCallOf(const ClipCut& cut, const std::string& partial);
 
 /** How a cut that did not fail ended. */
 struct CutOutcome {
@@ -62,10 +65,11 @@ std::string clipSubtitlesPath(const std::string& clipPath);
 QCoro::Task<> refuseSourceOverwrite(services::ToolServices& host, std::string video, std::string output);
 
 /**
- * Cuts a clip: the tool writes under the partial name, which is renamed to the output when it ended
- * cleanly and removed when it failed or was stopped. A smart cut the source does not allow is
- * re-encoded instead. `onPercent` hears the percent done; `stopper` may stop the cut. Fails with
- * AppError (the tool's error output, or a refusal) or HostError.
+ * Cuts a clip: the tool writes under the partial name in a new folder inside the output's folder
+ * that only the user may enter (so no planted link can lead it elsewhere); the file is moved to the
+ * output when the tool ended cleanly, and the folder is removed whatever happened. A smart cut the
+ * source does not allow is re-encoded instead. `onPercent` hears the percent done; `stopper` may
+ * stop the cut. Fails with AppError (the tool's error output, or a refusal) or HostError.
  */
 QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std::function<void(double)> onPercent,
     std::shared_ptr<services::RunStopper> stopper);

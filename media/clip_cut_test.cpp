@@ -15,7 +15,8 @@ using Args = std::vector<std::string>;
 namespace {
 
 const std::string kOutput = "/out/intro.mp4";
-const std::string kPartial = "/out/intro.part.mp4";
+// The scripted host names the cut's private folders in turn.
+const std::string kPartial = "/out/.vantelo-cut-1/intro.part.mp4";
 
 media::ClipCut cutOf(media::CutMode mode = media::CutMode::SMART)
 {
@@ -37,15 +38,20 @@ TEST(CutCalls, EachModeBuildsItsToolAndArguments)
     } cases[] = {
         {media::CutMode::SMART,
             {"../bin/vantelo-cut",
-                {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y", kPartial}}},
+                {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y",
+                    "file:" + kPartial}}},
         {media::CutMode::REENCODE,
             {"../bin/ffmpeg",
                 {"-ss", "5", "-to", "12.5", "-i", "file:/v/talk.mp4", "-c:a", "copy", "-progress", "pipe:1", "-nostats",
-                    "-y", kPartial}}},
+                    "-y", "file:" + kPartial}}},
     };
+    EXPECT_EQ(media::partialIn("/out/.vantelo-cut-1/", kOutput), kPartial);
     for (const auto& c : cases)
-        EXPECT_EQ(media::firstCallOf(cutOf(c.mode)), c.call) << media::toText(c.mode);
-    EXPECT_THROW(media::firstCallOf({"talk.mp4", 0, 1, kOutput, media::CutMode::SMART, {}}), services::AppError);
+        EXPECT_EQ(media::firstCallOf(cutOf(c.mode), kPartial), c.call) << media::toText(c.mode);
+    // Neither the video nor the output may be read as a protocol or an option.
+    EXPECT_THROW(
+        media::firstCallOf({"talk.mp4", 0, 1, kOutput, media::CutMode::SMART, {}}, kPartial), services::AppError);
+    EXPECT_THROW(media::firstCallOf(cutOf(), "-f.part.mp4"), services::AppError);
     EXPECT_EQ(media::cutModeFromText("REENCODE"), media::CutMode::REENCODE);
     EXPECT_EQ(media::cutModeFromText("smart"), std::nullopt);
 }
@@ -80,8 +86,8 @@ TEST(CutClipTo, Runs_EndWithTheClipOrNothing)
         SCOPED_TRACE(c.what);
         FakeHostServices host;
         auto stopper = std::make_shared<services::RunStopper>();
-        host.onRun = [&](const FakeHostServices::Run& run) {
-            host.files[run.args.back()] = "partly written";
+        host.onRun = [&](const FakeHostServices::Run&) {
+            host.files[kPartial] = "partly written";
             if (c.stopDuringFirstRun)
                 stopper->stop();
             return c.runs.at(host.runs.size() - 1);
@@ -99,6 +105,7 @@ TEST(CutClipTo, Runs_EndWithTheClipOrNothing)
         EXPECT_EQ(tools, c.tools);
         EXPECT_EQ(host.files.contains(kOutput), c.written);
         EXPECT_FALSE(host.files.contains(kPartial)) << "no partial file is ever left";
+        EXPECT_FALSE(host.folders.contains("/out/.vantelo-cut-1/")) << "nor the private folder";
         EXPECT_EQ(failure, c.failure);
         if (outcome) {
             EXPECT_EQ(outcome->cancelled, c.stopDuringFirstRun);
@@ -122,10 +129,6 @@ TEST(CutClipTo, AnOutputNamingTheSourceVideo_IsRefusedBeforeAnythingRuns)
         EXPECT_STREQ(
             error.what(), "The clip would replace its own video: /V/Talk.mp4 is the source video /v/talk.mp4.");
     }
-    // A clip whose partial name is the video is refused as well.
-    cut.video = "/v/talk.part.mp4";
-    cut.output = "/v/talk.mp4";
-    EXPECT_THROW(runTask(media::cutClipTo(host, cut, {}, nullptr)), services::AppError);
     EXPECT_TRUE(host.runs.empty());
     EXPECT_EQ(host.files.at("/V/Talk.mp4"), "the source");
 }
@@ -186,7 +189,7 @@ TEST(CutBatch, FailedClipsAreReportedAndTheOthersGoOn)
 {
     FakeHostServices host;
     host.onRun = [](const FakeHostServices::Run& run) {
-        return run.args.back() == "/out/b.part.mp4" ? exited(1, {}, {"broken"}) : exited(0);
+        return run.args.back().ends_with("/b.part.mp4") ? exited(1, {}, {"broken"}) : exited(0);
     };
     RecordingListener listener;
     EXPECT_TRUE(runTask(media::cutBatch(host, threeClips(), 1, listener, nullptr)));

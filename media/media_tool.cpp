@@ -83,6 +83,13 @@ std::string toolInputOf(const std::string& video)
     return "file:" + video;
 }
 
+std::string toolOutputOf(const std::string& path)
+{
+    if (!formats::isAbsolutePath(path))
+        throw services::AppError("The output is not an absolute file path: " + path);
+    return "file:" + path;
+}
+
 std::string missingVideoMessage(const std::string& video)
 {
     return "The video file cannot be found: " + video;

@@ -18,6 +18,8 @@ namespace vantelo::media {
  * name can be read as another protocol or as an option. Throws AppError for any other path.
  */
 std::string toolInputOf(const std::string& video);
+/** A file a tool writes, as FFmpeg's output: only an absolute path, behind the "file:" protocol. */
+std::string toolOutputOf(const std::string& path);
 /** The error text for a video that is not a regular file. */
 std::string missingVideoMessage(const std::string& video);
 /** The video as FFmpeg's input (see toolInputOf), which must also be a regular file. */

@@ -24,7 +24,10 @@ public:
     virtual QCoro::Task<> writeText(std::string path, std::string text, BaseFolder base = BaseFolder::None) = 0;
     virtual QCoro::Task<> createFolder(std::string path, BaseFolder base, bool recursive) = 0;
     virtual QCoro::Task<> deleteFile(std::string path, BaseFolder base = BaseFolder::None) = 0;
-    /** Renames a file within one folder, replacing what `to` named. */
+    /**
+     * Moves a file on one file system, replacing what `to` named: a link there is replaced itself,
+     * never followed, and a link that another user made is refused.
+     */
     virtual QCoro::Task<> renameFile(std::string from, std::string to) = 0;
     /** Whether `path` names a regular file (links followed); unscoped, it reveals nothing more. */
     virtual QCoro::Task<bool> isRegularFile(std::string path) = 0;
@@ -32,6 +35,10 @@ public:
     virtual QCoro::Task<bool> exists(std::string path, BaseFolder base = BaseFolder::None) = 0;
     /** Whether two paths name one file: the same file on disk, or one canonical path. */
     virtual QCoro::Task<bool> sameFile(std::string first, std::string second) = 0;
+    /** A new folder inside `parent` that only the user may enter; answers its path with a trailing separator. */
+    virtual QCoro::Task<std::string> makePrivateFolder(std::string parent) = 0;
+    /** Removes a folder that makePrivateFolder made, with what is left in it. */
+    virtual QCoro::Task<> removePrivateFolder(std::string folder) = 0;
 
     /**
      * Starts a command of the command table and waits for its end; `input` goes to its standard input.

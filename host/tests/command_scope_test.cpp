@@ -16,7 +16,7 @@ std::string refusal(const std::string& name, const std::vector<std::string>& arg
 }
 
 const std::vector<std::string> kCut{"-ss", "5", "-to", "12.5", "-i", "file:/v/in.mp4", "-c:a", "copy", "-progress",
-    "pipe:1", "-nostats", "-y", "/v/out.part.mp4"};
+    "pipe:1", "-nostats", "-y", "file:/v/.vantelo-cut-a1/out.part.mp4"};
 const std::vector<std::string> kCurl{"-q", "http://127.0.0.1:9/v1/audio/transcriptions", "-H", "@-", "-H",
     "Content-Type: multipart/form-data", "-F", "file=@/c/key.mp3", "-F", "model=\"whisper-1\"", "-F",
     "response_format=\"srt\"", "-F", "language=\"en\"", "-F", "prompt=\"Ensure sentences have clear punctuation.\""};
@@ -56,7 +56,9 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     const std::vector<std::string> finishedCacheName{
         "-i", "file:/v/in.mp4", "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k", "/c/k.mp3"};
     std::vector<std::string> finishedClipName = kCut;
-    finishedClipName[12] = "/v/out.mp4";
+    finishedClipName[12] = "file:/v/out.mp4";
+    std::vector<std::string> plainOutput = kCut;
+    plainOutput[12] = "/v/out.part.mp4";
     std::vector<std::string> curlEmptyKey = kCurl;
     curlEmptyKey[3] = "";
     struct Case {
@@ -67,11 +69,16 @@ TEST(CommandScope, Refusals_CarryTheExactTexts)
     };
     const std::vector<Case> cases{
         {"../bin/ffmpeg", nine, true,
-            "Scoped command argument at position 12 must match regex validation \\.part\\.[^./\\\\]+$ but it was "
-            "not found"},
-        // A clip is written under its partial name first, never straight over a finished file.
+            "Scoped command argument at position 12 must match regex validation ^file:.*\\.part\\.[^./\\\\]+$ but it "
+            "was not found"},
+        // A clip is written under its partial name first, never straight over a finished file, and
+        // through the file protocol, so that no name reads as an option.
+        {"../bin/ffmpeg", plainOutput, true,
+            "Scoped command argument at position 12 was found, but failed regex validation "
+            "^file:.*\\.part\\.[^./\\\\]+$"},
         {"../bin/ffmpeg", finishedClipName, true,
-            "Scoped command argument at position 12 was found, but failed regex validation \\.part\\.[^./\\\\]+$"},
+            "Scoped command argument at position 12 was found, but failed regex validation "
+            "^file:.*\\.part\\.[^./\\\\]+$"},
         {"../bin/ffmpeg", emptyInput, true,
             "Scoped command argument at position 1 was found, but failed regex validation .+"},
         {"../bin/ffmpeg", protocolInput, true,

@@ -2,7 +2,7 @@
 // only the frames before the first keyframe in it and after the last clean cut point, and copying
 // the packets between. It takes FFmpeg's shape of arguments:
 //
-//   vantelo-cut -ss START -to END -i file:VIDEO -progress pipe:1 -y OUTPUT
+//   vantelo-cut -ss START -to END -i file:VIDEO -progress pipe:1 -y file:OUTPUT
 //
 // and reports progress on standard output as FFmpeg does. Exit status: 0 done; 1 failed (the
 // reason on standard error); 2 wrong arguments; 3 this clip cannot be cut exactly, and the line
@@ -48,16 +48,17 @@ std::optional<double> seconds(const std::string& text)
 
 std::optional<Arguments> argumentsOf(const std::vector<std::string>& args)
 {
-    const std::string inputProtocol = "file:";
+    const std::string fileProtocol = "file:";
     if (args.size() != 10 || args[0] != "-ss" || args[2] != "-to" || args[4] != "-i" || args[6] != "-progress"
-        || args[7] != "pipe:1" || args[8] != "-y" || !args[5].starts_with(inputProtocol) || args[9].empty())
+        || args[7] != "pipe:1" || args[8] != "-y" || !args[5].starts_with(fileProtocol)
+        || !args[9].starts_with(fileProtocol))
         return std::nullopt;
     const std::optional<double> start = seconds(args[1]);
     const std::optional<double> end = seconds(args[3]);
     if (!start || !end || *end <= *start)
         return std::nullopt;
-    // Both files stay behind the file protocol, so no name is read as another protocol.
-    return Arguments{*start, *end, args[5], inputProtocol + args[9]};
+    // Both files come behind the file protocol, so no name is read as another protocol or an option.
+    return Arguments{*start, *end, args[5], args[9]};
 }
 
 /** FFmpeg's progress lines on standard output, at most ten a second, as work done of the whole. */
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
 {
     const std::optional<Arguments> arguments = argumentsOf(std::vector<std::string>(argv + 1, argv + argc));
     if (!arguments) {
-        std::cerr << "usage: vantelo-cut -ss START -to END -i file:VIDEO -progress pipe:1 -y OUTPUT\n";
+        std::cerr << "usage: vantelo-cut -ss START -to END -i file:VIDEO -progress pipe:1 -y file:OUTPUT\n";
         return kUsage;
     }
     av_log_set_level(AV_LOG_ERROR);

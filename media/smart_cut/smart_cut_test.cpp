@@ -63,7 +63,7 @@ ToolRun cut(const std::string& source, double start, double end, const std::stri
 {
     return runTool(VANTELO_CUT_BIN,
         {"-ss", secondsText(start), "-to", secondsText(end), "-i", "file:" + source, "-progress", "pipe:1", "-y",
-            output});
+            "file:" + output});
 }
 
 } // namespace

@@ -72,6 +72,14 @@ public:
             co_return co_await m_disk.exists(path, base);
         co_return co_await FakeHostServices::exists(path, base);
     }
+    QCoro::Task<std::string> makePrivateFolder(std::string parent) override
+    {
+        co_return co_await m_disk.makePrivateFolder(std::move(parent));
+    }
+    QCoro::Task<> removePrivateFolder(std::string folder) override
+    {
+        co_await m_disk.removePrivateFolder(std::move(folder));
+    }
     QCoro::Task<bool> sameFile(std::string first, std::string second) override
     {
         co_return co_await m_disk.sameFile(first, second);
@@ -128,12 +136,14 @@ struct Report {
     std::vector<std::string> questions;
 };
 
-struct Setup {
+struct Export {
     std::string video;
     std::string outputFolder;
     std::vector<formats::Clip> clips;
     media::CutMode mode = media::CutMode::SMART;
     Interruption interruption = Interruption::None;
+    /** Whether each clip's subtitles are written beside it. */
+    bool subtitles = false;
 };
 
 formats::Clip clipOf(const std::string& id, double start, double end, std::optional<std::string> title)
@@ -141,12 +151,13 @@ formats::Clip clipOf(const std::string& id, double start, double end, std::optio
     return {id, "words", 0, 1, start, end, (end - start) * 1000, std::move(title)};
 }
 
-Json appSettings(const Setup& setup)
+Json appSettings(const Export& setup)
 {
-    return Json{{"outputDir", setup.outputFolder}, {"cutMode", std::string(media::toText(setup.mode))}};
+    return Json{{"outputDir", setup.outputFolder}, {"cutMode", std::string(media::toText(setup.mode))},
+        {"writeSubtitles", setup.subtitles}};
 }
 
-Report quickExport(const Setup& setup, const fs::path& root)
+Report quickExport(const Export& setup, const fs::path& root)
 {
     class NoEffects : public core::ViewEffects {
         void pauseLinePlayer() override { }
@@ -179,7 +190,7 @@ Report quickExport(const Setup& setup, const fs::path& root)
     return report;
 }
 
-Report batchExport(const Setup& setup, const fs::path& root)
+Report batchExport(const Export& setup, const fs::path& root)
 {
     DiskHost host(root);
     host.files[host.config + "app.conf"] = appSettings(setup).dump();
@@ -202,21 +213,26 @@ Report batchExport(const Setup& setup, const fs::path& root)
         report.done.push_back(id.get<std::string>());
     for (const auto& [id, reason] : state["failedIds"].items())
         report.failures.push_back(reason.get<std::string>());
+    // A failed host request stops the batch with the error box.
+    for (const auto& message : host.messages)
+        if (message.title == "Error")
+            report.failures.push_back(message.text);
     return report;
 }
 
-Report commandLine(const Setup& setup, const fs::path& root)
+Report commandLine(const Export& setup, const fs::path& root)
 {
     const fs::path project = root / "project.vnl";
     const formats::ProjectDocument document{setup.video, {}, setup.clips};
     std::ofstream(project) << formats::encodeProtected(
         formats::buildProjectDocument({"1.0.0", 0, {}}, document), build::kProjectPassphrase);
+    QStringList args{QStringLiteral("export"), QStringLiteral("--out"), QString::fromStdString(setup.outputFolder),
+        QStringLiteral("--mode"),
+        setup.mode == media::CutMode::SMART ? QStringLiteral("smart") : QStringLiteral("reencode")};
+    if (setup.subtitles)
+        args << QStringLiteral("--srt");
     QProcess cli;
-    cli.start(QStringLiteral(VANTELO_CLI_BIN),
-        {QStringLiteral("export"), QStringLiteral("--out"), QString::fromStdString(setup.outputFolder),
-            QStringLiteral("--mode"),
-            setup.mode == media::CutMode::SMART ? QStringLiteral("smart") : QStringLiteral("reencode"),
-            QString::fromStdString(project.string())});
+    cli.start(QStringLiteral(VANTELO_CLI_BIN), args << QString::fromStdString(project.string()));
     // An interruption waits for the tool to have started writing.
     if (setup.interruption != Interruption::None) {
         QElapsedTimer waited;
@@ -224,7 +240,7 @@ Report commandLine(const Setup& setup, const fs::path& root)
         fs::path partial;
         while (partial.empty() && waited.elapsed() < 20000) {
             QThread::msleep(20);
-            for (const auto& entry : fs::directory_iterator(setup.outputFolder))
+            for (const auto& entry : fs::recursive_directory_iterator(setup.outputFolder))
                 if (entry.path().string().find(".part.") != std::string::npos)
                     partial = entry.path();
         }
@@ -248,7 +264,7 @@ Report commandLine(const Setup& setup, const fs::path& root)
     return report;
 }
 
-using Caller = Report (*)(const Setup&, const fs::path&);
+using Caller = Report (*)(const Export&, const fs::path&);
 
 class CutSafetyTest : public ::testing::Test {
 protected:
@@ -380,4 +396,46 @@ TEST_F(CutSafetyTest, ClipsWithOneName_AreNumberedOrAskedAbout)
             EXPECT_EQ(outputFiles(), (std::set<std::string>{"intro_.mp4", "intro__2.mp4"}));
         }
     }
+}
+
+TEST_F(CutSafetyTest, LinksInTheOutputFolder_AreReplacedOrRefusedButNeverFollowed)
+{
+    // Another user's links, as they could plant them in a shared folder; only a superuser can make them here.
+    const fs::path victim = m_root / "victim.txt";
+    const auto plant = [&](const char* name, bool foreign) {
+        fs::create_symlink(victim, m_output / name);
+        return !foreign || ::lchown((m_output / name).c_str(), 65534, 65534) == 0;
+    };
+    struct Case {
+        const char* what;
+        const char* link;
+        bool foreign;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the user's own link where the clip goes", "intro.mp4", false, false},
+        {"another user's link where the clip goes", "intro.mp4", true, true},
+        {"another user's link where the subtitles go", "intro.srt", true, true},
+    };
+    for (const Caller3& caller : kCallers)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(caller.name) + ": " + c.what);
+            fs::remove_all(m_output);
+            fs::create_directories(m_output);
+            std::ofstream(victim) << "precious";
+            if (!plant(c.link, c.foreign))
+                GTEST_SKIP() << "only a superuser can make a link another user owns";
+            Export setup{m_video.string(), m_output.string() + "/", {clipOf("1", 1, 3, "Intro")}};
+            setup.subtitles = true;
+            const Report report = caller.cut(setup, m_root);
+            std::ifstream kept(victim);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "precious");
+            EXPECT_EQ(mentions(report.failures, "a link that another user made"), c.refused)
+                << ::testing::PrintToString(report.failures);
+            if (!c.refused) {
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_output / c.link))) << "the clip replaced the link";
+            }
+            for (const std::string& name : outputFiles())
+                EXPECT_FALSE(name.starts_with(".vantelo-cut-")) << "a private folder was left: " << name;
+        }
 }

@@ -22,7 +22,7 @@ before(async () => {
   execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25:duration=6', '-f', 'lavfi',
     '-i', 'sine=frequency=440:duration=6', '-c:v', 'libx264', '-g', '25', '-bf', '2', '-pix_fmt', 'yuv420p', '-c:a',
     'aac', '-shortest', '-y', source]);
-  execFileSync(cutTool, ['-ss', '1.3', '-to', '4.7', '-i', `file:${source}`, '-progress', 'pipe:1', '-y', clip]);
+  execFileSync(cutTool, ['-ss', '1.3', '-to', '4.7', '-i', `file:${source}`, '-progress', 'pipe:1', '-y', `file:${clip}`]);
   app = await launch({ home });
   main = await app.page('/index.html');
 });

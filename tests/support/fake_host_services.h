@@ -125,6 +125,18 @@ public:
     {
         co_return !missingFiles.contains(path) && !folders.contains(path);
     }
+    QCoro::Task<std::string> makePrivateFolder(std::string parent) override
+    {
+        std::string folder = parent + ".vantelo-cut-" + std::to_string(++m_privateFolders) + "/";
+        folders.insert(folder);
+        co_return folder;
+    }
+    QCoro::Task<> removePrivateFolder(std::string folder) override
+    {
+        folders.erase(folder);
+        std::erase_if(files, [&](const auto& file) { return file.first.starts_with(folder); });
+        co_return;
+    }
     /** Pairs of paths that name one file though spelt apart (a link, another letter case). */
     std::set<std::pair<std::string, std::string>> sameFiles;
     QCoro::Task<bool> sameFile(std::string first, std::string second) override
@@ -175,8 +187,13 @@ public:
         runs.push_back({std::move(name), std::move(args), localTool, std::move(input)});
         services::RunResult result = onRun(runs.back());
         // A tool that succeeds has written its output, the last argument, as FFmpeg does.
-        if (localTool && result.code == 0 && !runs.back().args.empty() && !files.contains(runs.back().args.back()))
-            files[runs.back().args.back()] = "output";
+        if (localTool && result.code == 0 && !runs.back().args.empty()) {
+            std::string output = runs.back().args.back();
+            if (output.starts_with("file:"))
+                output.erase(0, 5);
+            if (!files.contains(output))
+                files[output] = "output";
+        }
         // Output lines reach a watcher as they would while the command runs.
         if (watch.onOutputLine)
             for (const auto& line : result.stdoutLines)
@@ -252,6 +269,8 @@ public:
     void storageSet(const std::string& key, const std::string& value) override { storage[key] = value; }
 
 private:
+    int m_privateFolders = 0;
+
     std::optional<std::string> nextDialogAnswer()
     {
         if (dialogAnswers.empty())

@@ -13,8 +13,8 @@ constexpr const char* kFileInput = "^file:.";
 // Cache files are written under their partial name and renamed once finished.
 constexpr const char* kPartialMp3 = "\\.part\\.mp3$";
 constexpr const char* kPartialMp4 = "\\.part\\.mp4$";
-// Clips too, in their video's container.
-constexpr const char* kPartialClip = "\\.part\\.[^./\\\\]+$";
+// Clips too, in their video's container, named through the file protocol.
+constexpr const char* kPartialClip = "^file:.*\\.part\\.[^./\\\\]+$";
 constexpr const char* kOpenerRule = "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
 
 std::vector<ArgumentRule> rules(std::initializer_list<ArgumentRule> list)

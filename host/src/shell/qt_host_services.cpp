@@ -17,6 +17,7 @@
 #include <qt6keychain/keychain.h>
 
 #include "files/atomic_write.h"
+#include "files/export_files.h"
 #include "files/read_file.h"
 #include "files/same_file.h"
 #include "files/utf8_path.h"
@@ -194,10 +195,30 @@ QCoro::Task<> QtHostServices::renameFile(std::string from, std::string to)
 {
     const std::string source = scopedPath(from, services::BaseFolder::None);
     const std::string target = scopedPath(to, services::BaseFolder::None);
-    std::error_code error;
-    fs::rename(files::pathFromUtf8(source), files::pathFromUtf8(target), error);
-    if (error)
-        throw HostError("failed to rename " + source + ": " + error.message());
+    try {
+        files::moveReplacingLinks(source, target);
+    } catch (const std::runtime_error& failure) {
+        throw HostError(failure.what());
+    }
+    co_return;
+}
+
+QCoro::Task<std::string> QtHostServices::makePrivateFolder(std::string parent)
+{
+    try {
+        co_return files::makePrivateFolder(scopedPath(parent, services::BaseFolder::None));
+    } catch (const std::runtime_error& failure) {
+        throw HostError(failure.what());
+    }
+}
+
+QCoro::Task<> QtHostServices::removePrivateFolder(std::string folder)
+{
+    try {
+        files::removePrivateFolder(scopedPath(folder, services::BaseFolder::None));
+    } catch (const std::runtime_error& failure) {
+        throw HostError(failure.what());
+    }
     co_return;
 }
 

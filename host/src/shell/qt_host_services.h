@@ -29,6 +29,8 @@ public:
     QCoro::Task<bool> isRegularFile(std::string path) override;
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override;
     QCoro::Task<bool> sameFile(std::string first, std::string second) override;
+    QCoro::Task<std::string> makePrivateFolder(std::string parent) override;
+    QCoro::Task<> removePrivateFolder(std::string folder) override;
 
     std::string videoFolder() const override;
     std::string cacheFolder() const override;
