@@ -12,6 +12,7 @@
 
 #include "cli/compact_json.h"
 #include "cli/export_command.h"
+#include "cli/terminal_text.h"
 #include "cli/read_input.h"
 #include "cli/usage_error.h"
 #include "formats/json_text.h"
@@ -81,7 +82,7 @@ const std::map<std::string, std::string> kCommandHelp{
 
 Json parseJson(const std::string& text, const std::string& file)
 {
-    Json value = Json::parse(toValidUtf8(text), nullptr, false);
+    Json value = parseOutsideJson(toValidUtf8(text));
     if (value.is_discarded())
         throw std::runtime_error(file + " does not hold JSON");
     return value;
@@ -94,7 +95,7 @@ struct ReportInput {
 
 ReportInput reportInput(const std::string& bytes, const std::optional<std::string>& video)
 {
-    const Json value = Json::parse(toValidUtf8(bytes), nullptr, false);
+    const Json value = parseOutsideJson(toValidUtf8(bytes));
     if (!value.is_discarded() && value.is_array()) {
         if (!video)
             throw UsageError("a clip list needs --video PATH");
@@ -232,10 +233,10 @@ int runCli(
         out.flush();
         return 0;
     } catch (const UsageError& error) {
-        err << "vantelo-cli: " << error.what() << "\n\n" << kUsage;
+        err << "vantelo-cli: " << terminalSafe(error.what()) << "\n\n" << kUsage;
         return 2;
     } catch (const std::exception& error) {
-        err << "vantelo-cli: " << error.what() << '\n';
+        err << "vantelo-cli: " << terminalSafe(error.what()) << '\n';
         return 1;
     }
 }

@@ -75,6 +75,18 @@ TEST(Cli, Reports_ComeFromClipListsAndProjectFiles)
     EXPECT_EQ(text.out.substr(text.out.size() - 15), "Duration: 3 sec");
 }
 
+namespace {
+
+std::string manyMembers(int count)
+{
+    std::string text = "{";
+    for (int i = 0; i < count; ++i)
+        text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    return text + "}";
+}
+
+} // namespace
+
 TEST(Cli, Mistakes_GiveUsageOrErrorStatus)
 {
     struct Case {
@@ -93,6 +105,11 @@ TEST(Cli, Mistakes_GiveUsageOrErrorStatus)
         {{"srt", "write", "-"}, "[{\"id\":1}]", 1, "vantelo-cli: lines[0].id is not a text"},
         {{"project", "decode", "-"}, "", 1, "vantelo-cli: The project file is empty"},
         {{"project", "encode", "-"}, "{oops", 1, "vantelo-cli: - does not hold JSON"},
+        // Nesting that would overflow a recursive writer, and an object that would take quadratic time.
+        {{"project", "encode", "-"}, std::string(50000, '[') + std::string(50000, ']'), 1,
+            "vantelo-cli: The JSON nests deeper than 512 levels"},
+        {{"project", "encode", "-"}, manyMembers(160000), 1,
+            "vantelo-cli: A JSON object holds more than 10000 members"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run(c.args, c.input);

@@ -1,5 +1,6 @@
 #include "cli/compact_json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -25,13 +26,12 @@ void appendInteger(std::string& out, Integer value)
 bool hasRepeatedKey(simdjson::dom::object object)
 {
     std::vector<std::string_view> keys;
-    for (auto field : object) {
-        for (std::string_view seen : keys)
-            if (seen == field.key)
-                return true;
+    keys.reserve(object.size());
+    for (auto field : object)
         keys.push_back(field.key);
-    }
-    return false;
+    // Sorted, a repeated key sits next to itself: n log n, where a search per key took n².
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
 /** Appends the element; false where the tree would differ (a repeated key). */
@@ -41,7 +41,8 @@ bool append(std::string& out, simdjson::dom::element element)
     switch (element.type()) {
     case element_type::OBJECT: {
         const simdjson::dom::object object = element.get_object().value_unsafe();
-        if (object.size() > 1 && hasRepeatedKey(object))
+        // The tree path refuses an object this large, with its message; and it keeps one value of a repeated key.
+        if (object.size() > formats::kMaxJsonMembers || (object.size() > 1 && hasRepeatedKey(object)))
             return false;
         out.push_back('{');
         bool first = true;
@@ -98,6 +99,9 @@ bool append(std::string& out, simdjson::dom::element element)
 std::optional<std::string> compactJsonText(std::string_view text)
 {
     simdjson::dom::parser parser;
+    // Deeper documents take the tree path, which refuses them with its message.
+    if (parser.allocate(text.size(), formats::kMaxJsonDepth) != simdjson::SUCCESS)
+        return std::nullopt;
     simdjson::dom::element root;
     if (parser.parse(simdjson::padded_string(text)).get(root) != simdjson::SUCCESS)
         return std::nullopt;

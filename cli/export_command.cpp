@@ -13,6 +13,7 @@
 
 #include "cli/export_plan.h"
 #include "cli/read_input.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_services.h"
 #include "files/read_file.h"
 #include "files/utf8_path.h"
@@ -89,11 +90,12 @@ private:
         return last.empty() ? "the cut failed without a message" : last;
     }
 
+    /** Ends a clip's line; its names and reasons come from the project and the video, so they are escaped. */
     void ended(const media::BatchClip& clip, const std::string& line)
     {
         m_percents.erase(clip.fileName);
         clearLive();
-        m_out << '[' << ++m_done << '/' << m_total << "] " << line << '\n';
+        m_out << '[' << ++m_done << '/' << m_total << "] " << terminalSafe(line) << '\n';
         redraw();
         m_out.flush();
     }
@@ -111,7 +113,7 @@ private:
         clearLive();
         m_out << "cutting";
         for (const auto& [name, percent] : m_percents)
-            m_out << ' ' << name << ' ' << percent << '%';
+            m_out << ' ' << terminalSafe(name) << ' ' << percent << '%';
         m_out.flush();
     }
 
@@ -215,11 +217,11 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
         return 128 + interruption.signal();
     }
     if (stopped) {
-        err << "vantelo-cli: " << *stopped << '\n';
+        err << "vantelo-cli: " << terminalSafe(*stopped) << '\n';
         return 1;
     }
     for (const std::string& failure : printer.failures())
-        err << "vantelo-cli: " << failure << '\n';
+        err << "vantelo-cli: " << terminalSafe(failure) << '\n';
     if (!printer.failures().empty())
         err << "vantelo-cli: " << printer.failures().size() << " of " << printer.total() << " clips failed\n";
     return printer.failures().empty() ? 0 : 1;

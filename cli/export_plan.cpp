@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cli/terminal_text.h"
 #include "cli/usage_error.h"
 #include "files/utf8_path.h"
 #include "formats/naming.h"
@@ -72,6 +73,9 @@ std::string shellQuoted(const std::string& word)
 {
     if (!word.empty() && std::all_of(word.begin(), word.end(), isShellSafe))
         return word;
+    // Inside '…' a control character would reach the terminal as it is.
+    if (holdsControls(word))
+        return ansiCQuoted(word);
     std::string quoted = "'";
     for (char c : word)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

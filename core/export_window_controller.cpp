@@ -181,18 +181,16 @@ void ExportWindowController::start()
         m_state.videoParts = formats::splitPath(*video);
     }
     if (const auto lines = m_host.storageGet("srtArray")) {
-        const Json parsed = Json::parse(*lines, nullptr, false);
         try {
-            m_lines = formats::subtitleLinesFromJson(parsed, "srtArray");
+            m_lines = formats::subtitleLinesFromJson(formats::parseOutsideJson(*lines), "srtArray");
         } catch (const std::exception&) {
             // Without the lines, clips are still cut; only their subtitle files are empty.
         }
     }
     if (const auto clips = m_host.storageGet("clips")) {
-        const Json parsed = Json::parse(*clips, nullptr, false);
         // A handoff that is not a clip list leaves the window empty rather than closing it.
         try {
-            setList(clipsFrom(parsed));
+            setList(clipsFrom(formats::parseOutsideJson(*clips)));
         } catch (const std::exception&) {
         }
     }

@@ -21,7 +21,7 @@ std::string outputFolder(const Json& config, const std::string& videoFolder)
 
 Json parseAppConf(std::string_view text)
 {
-    Json config = Json::parse(toValidUtf8(text), nullptr, false);
+    Json config = parseOutsideJson(toValidUtf8(text));
     if (config.is_discarded() || !config.is_object())
         throw std::invalid_argument("app.conf does not hold a JSON object");
     return config;

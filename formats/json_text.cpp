@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "formats/unicode_text.h"
 
@@ -238,6 +240,26 @@ std::string jsonText(const Json& value)
     std::string out;
     appendValue(out, value, 0, 0);
     return out;
+}
+
+Json parseOutsideJson(std::string_view text)
+{
+    std::vector<std::size_t> members;
+    const Json::parser_callback_t withinLimits = [&members](int depth, Json::parse_event_t event, Json&) {
+        using Event = Json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth)
+            throw std::invalid_argument(
+                "The JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels, more than any file of ours");
+        if (event == Event::object_start)
+            members.push_back(0);
+        else if (event == Event::object_end)
+            members.pop_back();
+        else if (event == Event::key && ++members.back() > kMaxJsonMembers)
+            throw std::invalid_argument("A JSON object holds more than " + std::to_string(kMaxJsonMembers)
+                + " members, more than any file of ours");
+        return true;
+    };
+    return Json::parse(text, withinLimits, false);
 }
 
 std::string jsonTextIndented(const Json& value, int indent)

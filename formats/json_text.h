@@ -28,6 +28,18 @@ void appendJsonString(std::string& out, std::string_view text);
 /** A number as jsonText writes a double (null for NaN and the infinities), appended to `out`. */
 void appendJsonNumber(std::string& out, double value);
 
+// Limits on JSON read from outside: deeper nesting would exhaust the stack of a recursive reader
+// or writer, and an object's members are found by a linear search, so their count is kept small.
+constexpr int kMaxJsonDepth = 512;
+constexpr std::size_t kMaxJsonMembers = 10000;
+
+/**
+ * Reads JSON that came from outside: a discarded value when the text is no JSON; throws
+ * std::invalid_argument, saying which, when it nests deeper than kMaxJsonDepth or an object
+ * holds more than kMaxJsonMembers members.
+ */
+Json parseOutsideJson(std::string_view text);
+
 /** JSON laid out as JavaScript's `JSON.stringify(value, null, indent)` lays it out. */
 std::string jsonTextIndented(const Json& value, int indent);
 

@@ -88,6 +88,40 @@ TEST(JsonTextIndented, Layout_MatchesJsonStringifyWithTwoSpaces)
         "]");
 }
 
+TEST(ParseOutsideJson, DeepOrWideDocuments_AreRefusedWithTheLimit)
+{
+    const auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    };
+    const auto members = [](std::size_t count) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? ",\"" : "\"") + std::to_string(i) + "\":[{}]";
+        return text + "}";
+    };
+    EXPECT_EQ(parseOutsideJson(nested(kMaxJsonDepth)).size(), 1u);
+    EXPECT_EQ(parseOutsideJson(members(kMaxJsonMembers)).size(), kMaxJsonMembers);
+    EXPECT_TRUE(parseOutsideJson("{oops").is_discarded());
+    const struct {
+        std::string text;
+        const char* message;
+    } refused[] = {
+        {nested(kMaxJsonDepth + 1), "The JSON nests deeper than 512 levels, more than any file of ours"},
+        {"{\"a\":" + nested(kMaxJsonDepth) + "}", "The JSON nests deeper than 512 levels, more than any file of ours"},
+        {members(kMaxJsonMembers + 1), "A JSON object holds more than 10000 members, more than any file of ours"},
+        {"[" + members(kMaxJsonMembers + 1) + "]",
+            "A JSON object holds more than 10000 members, more than any file of ours"},
+    };
+    for (const auto& c : refused) {
+        try {
+            parseOutsideJson(c.text);
+            ADD_FAILURE() << "accepted " << c.text.substr(0, 40);
+        } catch (const std::invalid_argument& refusal) {
+            EXPECT_STREQ(refusal.what(), c.message);
+        }
+    }
+}
+
 TEST(JsRound, Halves_RoundTowardsPositiveInfinity)
 {
     const std::vector<std::pair<double, double>> cases{

@@ -129,7 +129,7 @@ Json decodeProtected(std::string_view bytes, std::string_view passphrase)
 
 Json protectedTextValue(std::string_view text)
 {
-    Json value = Json::parse(text, nullptr, false);
+    Json value = parseOutsideJson(text);
     if (value.is_discarded())
         throw std::invalid_argument("The project file does not hold a JSON document");
     return value;

@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "formats/json_text.h"
 #include "formats/naming.h"
@@ -15,6 +16,9 @@ namespace {
 
 std::string csvValue(std::string value)
 {
+    // A spreadsheet runs a cell that starts like a formula; a quote before it keeps it text.
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value[0]) != std::string_view::npos)
+        value.insert(0, 1, '\'');
     std::string quoted;
     for (char c : value) {
         quoted.push_back(c);

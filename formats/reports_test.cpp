@@ -75,6 +75,28 @@ TEST(BuildCsvReport, Values_AreQuotedOnlyWhereNeeded)
         "talk_1_2_2.mp4,\"a\rb\",00:00:01:004,00:00:04:200,3 sec,1.005,4.2,3195.0000000000005");
 }
 
+TEST(BuildCsvReport, CellsThatStartLikeAFormula_StayText)
+{
+    const struct {
+        const char* text;
+        const char* cell;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1", "'+1"},
+        {"- Hi", "'- Hi"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rReturn", "\"'\rReturn\""},
+        {"Plain = text", "Plain = text"},
+    };
+    for (const auto& c : cases) {
+        Clip clip = kPlain;
+        clip.text = c.text;
+        const std::string csv = buildCsvReport({clip}, "talk", "mp4");
+        EXPECT_NE(csv.find("talk_1_2.mp4," + std::string(c.cell) + ",00:00:01:004"), std::string::npos) << csv;
+    }
+}
+
 TEST(UsNumericDateTime, Times_UseTwelveHourClock)
 {
     std::tm morning{};

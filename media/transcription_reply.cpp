@@ -1,7 +1,6 @@
 #include "media/transcription_reply.h"
 
-#include <nlohmann/json.hpp>
-
+#include "formats/json_text.h"
 #include "formats/srt_codec.h"
 #include "formats/text_encoding.h"
 #include "services/errors.h"
@@ -24,9 +23,15 @@ std::string collapsedLineFeeds(const std::string& text)
 
 std::string serviceMessage(const std::string& reply)
 {
-    const auto json = nlohmann::json::parse(reply, nullptr, false);
+    const formats::Json json = [&reply] {
+        try {
+            return formats::parseOutsideJson(reply);
+        } catch (const std::invalid_argument&) {
+            return formats::Json(formats::Json::value_t::discarded);
+        }
+    }();
     if (json.is_object() && json.contains("error") && json["error"].is_object()
-        && json["error"].value("message", nlohmann::json()).is_string())
+        && json["error"].value("message", formats::Json()).is_string())
         return json["error"]["message"].get<std::string>();
     if (reply.empty())
         return "The transcription service sent no subtitles";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,7 +120,13 @@ TEST_F(AtomicWriteTest, TemporariesOfAKilledWrite_AreRemovedByTheNextWrite)
     // Files that only look alike are someone else's.
     for (const char* other : {".project.vnl.tmp-draft", ".other.vnl.tmp-1"})
         std::ofstream(folder / other) << "keep";
+    // A temporary that another write holds locked is that write's, live.
+    std::ofstream(folder / ".project.vnl.tmp-77") << "being written";
+    const int live = ::open((folder / ".project.vnl.tmp-77").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
     writeFileAtomically(target.string(), "new");
+    EXPECT_TRUE(fs::exists(folder / ".project.vnl.tmp-77"));
+    ::close(live);
     EXPECT_FALSE(fs::exists(folder / ".project.vnl.tmp-1"));
     EXPECT_FALSE(fs::exists(folder / ".project.vnl.tmp-4242"));
     EXPECT_TRUE(fs::exists(folder / ".project.vnl.tmp-draft"));

@@ -16,6 +16,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -70,22 +71,6 @@ std::string temporaryPrefix(const fs::path& target)
     return "." + name + ".tmp-";
 }
 
-/** Temporaries of this target that a killed earlier write left behind. */
-void removeStaleTemporaries(const fs::path& target)
-{
-    const std::string prefix = temporaryPrefix(target);
-    std::error_code error;
-    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = utf8Of(entry->path().filename());
-        const bool numbered
-            = name.size() > prefix.size() && name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
-        std::error_code ignored;
-        if (name.starts_with(prefix) && numbered)
-            fs::remove(entry->path(), ignored);
-    }
-}
-
 #ifdef _WIN32
 
 using Descriptor = int;
@@ -105,6 +90,15 @@ bool writeAll(Descriptor file, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Windows refuses to delete a file that a write holds open, which is the lock.
+void markWritten(Descriptor) { }
+
+void removeUnlessWritten(const fs::path& temporary)
+{
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
 }
 
 // Windows keeps permissions in the target's ACL, which the replace preserves.
@@ -152,6 +146,22 @@ bool writeAll(Descriptor file, std::string_view bytes)
     return true;
 }
 
+/** Locks a temporary for as long as its write holds it open; a killed write's lock goes with it. */
+void markWritten(Descriptor file)
+{
+    ::flock(file, LOCK_EX | LOCK_NB);
+}
+
+void removeUnlessWritten(const fs::path& temporary)
+{
+    const int file = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return;
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(temporary.c_str());
+    ::close(file);
+}
+
 /** The replacement gets the permission bits of the file it replaces, when there is one. */
 bool keepPermissions(Descriptor file, const fs::path& target)
 {
@@ -190,6 +200,24 @@ void syncFolder(const fs::path& folder)
 
 #endif
 
+/**
+ * Temporaries of this target that a killed earlier write left behind. One that a write still holds
+ * locked belongs to a write that runs now, in this program or another, and stays.
+ */
+void removeStaleTemporaries(const fs::path& target)
+{
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = utf8Of(entry->path().filename());
+        const bool numbered
+            = name.size() > prefix.size() && name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+        if (name.starts_with(prefix) && numbered)
+            removeUnlessWritten(entry->path());
+    }
+}
+
 /** Creates a temporary beside the target under a fresh random name; answers its path. */
 fs::path createTemporary(const fs::path& target, NewFileAccess access, Descriptor& file)
 {
@@ -198,8 +226,10 @@ fs::path createTemporary(const fs::path& target, NewFileAccess access, Descripto
         const fs::path candidate
             = target.parent_path() / pathFromUtf8(temporaryPrefix(target) + std::to_string(random()));
         file = openExclusive(candidate, access);
-        if (file >= 0)
+        if (file >= 0) {
+            markWritten(file);
             return candidate;
+        }
         if (errno != EEXIST)
             failWithErrno(target, errno);
     }
@@ -214,7 +244,8 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, NewFil
     removeStaleTemporaries(target);
     Descriptor file = -1;
     const fs::path temporary = createTemporary(target, access, file);
-    const bool written = writeAll(file, bytes) && keepPermissions(file, target);
+    // The permissions come first: the new content is never readable more widely than the old.
+    const bool written = keepPermissions(file, target) && writeAll(file, bytes);
     const int writeError = errno;
     const bool closed = syncAndClose(file);
     const int closeError = errno;

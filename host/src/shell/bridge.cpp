@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "formats/json_text.h"
 #include "shell/show_in_folder.h"
 
 namespace vantelo::host {
@@ -17,7 +18,13 @@ Bridge::Bridge(core::WindowController& controller, QObject* parent)
 
 void Bridge::call(int id, const QString& name, const QString& args)
 {
-    auto parsed = core::Json::parse(args.toStdString(), nullptr, false);
+    core::Json parsed;
+    try {
+        parsed = formats::parseOutsideJson(args.toStdString());
+    } catch (const std::invalid_argument& refusal) {
+        refuse(id, refusal.what());
+        return;
+    }
     if (!parsed.is_object()) {
         refuse(id, "invalid args for command " + name.toStdString() + ": expected one object of named arguments");
         return;

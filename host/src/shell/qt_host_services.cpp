@@ -21,6 +21,7 @@
 #include "files/read_file.h"
 #include "files/same_file.h"
 #include "files/utf8_path.h"
+#include "formats/json_text.h"
 #include "formats/unicode_text.h"
 #include "process/tool_process.h"
 #include "services/app_identity.h"
@@ -115,7 +116,13 @@ QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPa
     , m_storageFile(files::utf8Of(files::pathFromUtf8(m_paths.appData.toStdString()) / "storage.json"))
 {
     // The shared key-value store outlives the run; a file that cannot be read counts as empty.
-    const auto stored = nlohmann::json::parse(files::readWholeFile(m_storageFile).value_or(""), nullptr, false);
+    const core::Json stored = [this] {
+        try {
+            return formats::parseOutsideJson(files::readWholeFile(m_storageFile).value_or(""));
+        } catch (const std::invalid_argument&) {
+            return core::Json();
+        }
+    }();
     if (stored.is_object())
         for (const auto& [key, value] : stored.items())
             if (value.is_string())
