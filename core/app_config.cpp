@@ -23,6 +23,11 @@ std::optional<std::string> keyIn(const Json& config)
 
 } // namespace
 
+const char* const kCredentialStoreProblemMember = "credentialStoreProblem";
+const char* const kCredentialStoreProblem
+    = "Vantelo cannot reach this desktop's password store (the Secret Service), so it can neither read nor save "
+      "the OpenAI key. Start a keyring such as GNOME Keyring, then open Vantelo again.";
+
 AppConfig::AppConfig(services::HostServices& host, Read read, Store store)
     : m_host(host)
     , m_read(std::move(read))
@@ -66,24 +71,29 @@ QCoro::Task<Json> AppConfig::load()
         co_await m_host.createFolder("", BaseFolder::AppConfig, true);
         co_await m_host.writeText(kFile, formats::appConfText(config), BaseFolder::AppConfig);
     }
-    const std::optional<std::string> key = co_await storedKey(config);
-    config["openAIKey"] = key ? Json(*key) : Json();
+    const KeyRead read = co_await storedKey(config);
+    config["openAIKey"] = read.key ? Json(*read.key) : Json();
+    if (read.storeProblem)
+        config[kCredentialStoreProblemMember] = kCredentialStoreProblem;
     co_return config;
 }
 
-QCoro::Task<std::optional<std::string>> AppConfig::storedKey(const Json& fileConfig)
+QCoro::Task<AppConfig::KeyRead> AppConfig::storedKey(const Json& fileConfig)
 {
     const std::optional<std::string> legacyKey = keyIn(fileConfig);
+    std::optional<std::string> key;
     try {
         if (legacyKey)
             co_await m_host.writeSecret(kService, kAccount, *legacyKey);
-        if (fileConfig.contains("openAIKey"))
-            co_await m_host.writeText(kFile, formats::appConfText(fileConfig), BaseFolder::AppConfig);
-        co_return co_await m_host.readSecret(kService, kAccount);
-    } catch (const services::CredentialStoreUnavailable&) {
-        // Without a credential store the file keeps the only copy of a legacy key, and uses it.
-        co_return legacyKey;
+        key = co_await m_host.readSecret(kService, kAccount);
+    } catch (const services::HostError&) {
+        // Without a usable credential store the file keeps the only copy of a legacy key, and uses it;
+        // the rest of the configuration loads all the same.
+        co_return KeyRead{legacyKey, true};
     }
+    if (fileConfig.contains("openAIKey"))
+        co_await m_host.writeText(kFile, formats::appConfText(fileConfig), BaseFolder::AppConfig);
+    co_return KeyRead{key, false};
 }
 
 QCoro::Task<Json> AppConfig::applySettings(Json changes)
@@ -95,9 +105,9 @@ QCoro::Task<Json> AppConfig::applySettings(Json changes)
             co_await m_host.writeSecret(kService, kAccount, *key);
         else
             co_await m_host.deleteSecret(kService, kAccount);
-    } catch (const services::CredentialStoreUnavailable&) {
+    } catch (const services::HostError&) {
         if (key)
-            throw services::AppError("The API key cannot be saved: this desktop offers no credential store");
+            throw services::AppError(kCredentialStoreProblem);
     }
     co_await m_host.writeText(kFile, formats::appConfText(merged), BaseFolder::AppConfig);
     m_host.emitEvent("settings_updated", Json{{"configData", merged}});

@@ -31,13 +31,26 @@ public:
     QCoro::Task<std::optional<Json>> saveSettings(Json changes);
 
 private:
+    /** The key the credential store holds, and whether the store could not be used. */
+    struct KeyRead {
+        std::optional<std::string> key;
+        bool storeProblem = false;
+    };
+
     QCoro::Task<Json> load();
-    QCoro::Task<std::optional<std::string>> storedKey(const Json& fileConfig);
+    QCoro::Task<KeyRead> storedKey(const Json& fileConfig);
 
     services::HostServices& m_host;
     Read m_read;
     Store m_store;
 };
+
+/**
+ * The configuration's member, never written to app.conf, that says why the key is unknown: the
+ * desktop's credential store could not be used. Shown where the key is needed.
+ */
+extern const char* const kCredentialStoreProblemMember;
+extern const char* const kCredentialStoreProblem;
 
 /** A member of a window's configuration; null while none is loaded or when it lacks the member. */
 Json configValue(const Json& config, const std::string& name);

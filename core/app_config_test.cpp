@@ -61,18 +61,38 @@ TEST_F(AppConfigTest, LegacyKeyWithoutACredentialStore_StaysInTheFileAndIsUsed)
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(AppConfigTest, NoCredentialStore_ReadsAsNoKeyAndSavingAKeyFailsClearly)
+TEST(AppConfigAlone, NoUsableCredentialStore_LoadsTheRestAndSaysWhyThereIsNoKey)
 {
-    host.credentialStoreAvailable = false;
-    EXPECT_EQ((*runTask(config.getAppConfig()))["openAIKey"], nullptr);
-    try {
-        runTask(config.applySettings(Json{{"openAIKey", "sk-new"}, {"lang", "en"}, {"theme", "AUTO"}}));
-        FAIL() << "a key was saved nowhere";
-    } catch (const std::exception& error) {
-        EXPECT_STREQ(error.what(), "The API key cannot be saved: this desktop offers no credential store");
+    const std::string problem = "Vantelo cannot reach this desktop's password store (the Secret Service), so it can "
+                                "neither read nor save the OpenAI key. Start a keyring such as GNOME Keyring, then "
+                                "open Vantelo again.";
+    for (const bool backendMissing : {true, false}) {
+        SCOPED_TRACE(backendMissing ? "no backend" : "no D-Bus session");
+        FakeHostServices host;
+        Json stored;
+        AppConfig config(
+            host, [&]() -> const Json& { return stored; }, [&](Json c) { stored = std::move(c); });
+        host.files[host.config + "app.conf"] = R"({"outputDir":"/v/Vantelo","lang":"de","theme":"DARK"})";
+        if (backendMissing)
+            host.credentialStoreAvailable = false;
+        else
+            host.credentialStoreFailure = "credential store: Failed to execute child process \"dbus-launch\"";
+        const auto loaded = runTask(config.getAppConfig());
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ((*loaded)["lang"], "de");
+        EXPECT_EQ((*loaded)["openAIKey"], nullptr);
+        EXPECT_EQ((*loaded)["credentialStoreProblem"], problem);
+        EXPECT_TRUE(host.messages.empty()) << "nothing is shown at start-up";
+        try {
+            runTask(config.applySettings(Json{{"openAIKey", "sk-new"}, {"lang", "en"}, {"theme", "AUTO"}}));
+            ADD_FAILURE() << "a key was saved nowhere";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(error.what(), problem);
+        }
+        runTask(config.applySettings(Json{{"openAIKey", ""}, {"lang", "fr"}, {"theme", "AUTO"}}));
+        EXPECT_EQ(host.files.at(host.config + "app.conf"), R"({"outputDir":"/v/Vantelo","lang":"fr","theme":"AUTO"})")
+            << "the reason is never written to the file";
     }
-    runTask(config.applySettings(Json{{"openAIKey", ""}, {"lang", "fr"}, {"theme", "AUTO"}}));
-    EXPECT_NE(host.files.at(file()).find("\"lang\":\"fr\""), std::string::npos);
 }
 
 TEST_F(AppConfigTest, Save_MergesWritesTheKeyAndBroadcasts)

@@ -155,7 +155,9 @@ QCoro::Task<> MainWindowController::requestAutoTranscribe()
         m_store.openModal(ModalKind::GENERATE_SRT);
         co_return;
     }
-    const std::string text = kMissingKeyWarning;
+    // A key the desktop's credential store could not give is another problem than a key not set.
+    const std::string text = configValue(*config, kCredentialStoreProblemMember).is_string() ? kCredentialStoreProblem
+                                                                                             : kMissingKeyWarning;
     co_await m_host.message(text, "Error", services::MessageKind::Warning);
 }
 

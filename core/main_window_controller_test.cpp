@@ -274,8 +274,15 @@ TEST_F(MainWindowControllerTest, RequestAutoTranscribe_OpensTheDialogOnlyWithASt
     EXPECT_EQ(host.messages[0].title, "Error");
     EXPECT_EQ(controller.state()["isModalTranscribeOpen"], false);
 
+    // Without a password store to read it from, the box says so rather than asking for a key.
+    host.credentialStoreFailure = "credential store: Failed to execute child process \"dbus-launch\"";
+    call("requestAutoTranscribe");
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_TRUE(host.messages[1].text.starts_with("Vantelo cannot reach this desktop's password store"));
+    host.credentialStoreFailure.reset();
+
     host.secrets["Vantelo/openAIKey"] = "sk-test";
     call("requestAutoTranscribe");
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(controller.state()["isModalTranscribeOpen"], true);
 }

@@ -31,6 +31,7 @@ std::string appConfText(const Json& config)
 {
     Json file = config;
     file.erase("openAIKey");
+    file.erase("credentialStoreProblem");
     return jsonText(file);
 }
 

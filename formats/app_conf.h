@@ -16,7 +16,7 @@ Json defaultAppConfig(const std::string& videoFolder);
  */
 Json parseAppConf(std::string_view text);
 
-/** The file's text: compact JSON of every member except `openAIKey`, in order. */
+/** The file's text: compact JSON of every member except `openAIKey` and `credentialStoreProblem`, in order. */
 std::string appConfText(const Json& config);
 
 /** Where exported clips go: `outputDir` when it is a non-empty text, else the Videos folder's "Vantelo". */

@@ -49,6 +49,8 @@ public:
     RunHandler onRun = [](const Run&) { return services::RunResult{0, std::nullopt, {}, {}}; };
     std::map<std::string, std::string> secrets;
     bool credentialStoreAvailable = true;
+    /** Set, every credential request fails with this text, as when the desktop's D-Bus cannot be reached. */
+    std::optional<std::string> credentialStoreFailure;
     std::map<std::string, std::string> storage;
 
     std::vector<Message> messages;
@@ -282,6 +284,8 @@ private:
 
     void requireCredentialStore() const
     {
+        if (credentialStoreFailure)
+            throw services::HostError(*credentialStoreFailure);
         if (!credentialStoreAvailable)
             throw services::CredentialStoreUnavailable("credential store: no Secret Service");
     }

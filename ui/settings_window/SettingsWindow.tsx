@@ -13,6 +13,8 @@ interface StoredConfig {
   lang?: string;
   theme?: ThemeMode;
   cutMode?: CutMode;
+  /** Why the key cannot be read or saved: the desktop's password store could not be reached. */
+  credentialStoreProblem?: string;
 }
 
 /** The vendor's token prefix and a run of x: 44 characters, a key's length. */
@@ -129,6 +131,7 @@ export function SettingsWindow() {
               />
             }
           />
+          {config?.credentialStoreProblem && <span className="desc key-problem">{config.credentialStoreProblem}</span>}
           <span className="desc">
             Enter your OpenAI API Key to use the auto-transcribe feature. You can obtain it from the OpenAI website by
             signing up for an API account, or visit{' '}
