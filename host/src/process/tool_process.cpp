@@ -1,5 +1,6 @@
 #include "process/tool_process.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <qcoro/qcoroprocess.h>
@@ -22,6 +23,23 @@ std::vector<std::string> linesOf(const QByteArray& output)
     return lines;
 }
 
+namespace {
+
+/** Why a program did not start, naming it and where it was looked for, rather than the system's call. */
+std::string startFailure(const QString& program, const QString& reason)
+{
+    const QFileInfo file(program);
+    const std::string name = file.fileName().toStdString();
+    const std::string path = program.toStdString();
+    if (!file.exists())
+        return name + " is missing: Vantelo looks for it at " + path + ".";
+    if (!file.isExecutable())
+        return name + " cannot be started: " + path + " is not executable.";
+    return name + " (" + path + ") could not be started: " + reason.toStdString();
+}
+
+} // namespace
+
 QCoro::Task<services::RunResult> runProcess(
     QString program, QStringList arguments, std::string input, services::RunWatch watch)
 {
@@ -42,7 +60,7 @@ QCoro::Task<services::RunResult> runProcess(
             }
         });
     if (!co_await qCoro(process).start(program, arguments))
-        throw services::HostError(process.errorString().toStdString());
+        throw services::HostError(startFailure(program, process.errorString()));
     std::size_t running = 0;
     if (watch.stopper) {
         running = watch.stopper->whileRunning([&process] { process.kill(); });

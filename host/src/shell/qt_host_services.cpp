@@ -335,7 +335,8 @@ QCoro::Task<services::RunResult> QtHostServices::runCommand(
     } else {
         program = QStandardPaths::findExecutable(QString::fromStdString(command.program));
         if (program.isEmpty())
-            throw HostError("program not found");
+            throw HostError(command.program + " is missing: Vantelo looks for it on the search path (PATH). "
+                + "Install it, then try again.");
     }
     QStringList arguments;
     for (const auto& argument : command.arguments)
