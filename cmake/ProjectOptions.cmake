@@ -5,9 +5,10 @@ target_compile_features(vantelo_options INTERFACE cxx_std_20)
 target_compile_options(vantelo_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
 # The usual hardening of distribution packages; fortified functions need the optimiser.
-target_compile_options(vantelo_options INTERFACE -fstack-protector-strong
-    $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
-target_link_options(vantelo_options INTERFACE -Wl,-z,relro,-z,now)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+target_compile_options(vantelo_options INTERFACE -fstack-protector-strong -fstack-clash-protection -fcf-protection
+    -Werror=format-security -D_GLIBCXX_ASSERTIONS $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+target_link_options(vantelo_options INTERFACE -pie -Wl,-z,relro,-z,now)
 if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
     target_compile_options(vantelo_options INTERFACE -Werror)
 endif()

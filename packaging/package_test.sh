@@ -37,6 +37,21 @@ update-mime-database "$work/mime"
 grep -q "application/x-vantelo-project:\*\.vnl" "$work/mime/globs2" || { echo "*.vnl is not a Vantelo project"; exit 1; }
 
 [[ $("$work/root/usr/bin/vantelo-cli" --version) == "vantelo-cli 1.0.0" ]]
+# The shipped programs carry the distribution's hardening: position-independent, read-only
+# relocations bound at start, and the stack protector. (The CET marks of -fcf-protection need every
+# linked object to carry them, Debian's start files included, and fortified calls show only where
+# the code calls a fortifiable function: neither is a property of the program to check.)
+for program in vantelo vantelo-cli vantelo-cut; do
+  binary="$work/root/usr/bin/$program"
+  # Read whole before matching: grep -q would end the pipe early, which pipefail counts as a failure.
+  header=$(readelf -h "$binary") segments=$(readelf -l "$binary") dynamic=$(readelf -d "$binary")
+  symbols=$(readelf -W --dyn-syms "$binary")
+  grep -q 'Type:.*DYN' <<<"$header" || { echo "$program is not position-independent"; exit 1; }
+  grep -q GNU_RELRO <<<"$segments" || { echo "$program has no RELRO"; exit 1; }
+  grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || { echo "$program is not bound at start"; exit 1; }
+  grep -q __stack_chk_fail <<<"$symbols" || { echo "$program lacks the stack protector"; exit 1; }
+done
+
 # The packaged cut tool starts and refuses a call without its arguments.
 status=0
 "$work/root/usr/bin/vantelo-cut" 2>/dev/null || status=$?

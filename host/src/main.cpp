@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         if (const std::optional<QString> folder = host::InstanceChannel::folderForCurrentUser()) {
             channel = std::make_unique<host::InstanceChannel>(*folder);
             if (!channel->becomePrimary()) {
-                if (channel->handOver(files))
+                if (channel->handOver({files, host::activationTokenOfThisStart()}))
                     return 0;
                 channel.reset();
             }
@@ -40,8 +40,8 @@ int main(int argc, char** argv)
 
         host::HostApplication host(host::AppPaths::forCurrentUser());
         if (channel)
-            QObject::connect(channel.get(), &host::InstanceChannel::filesArrived, &host,
-                [&host](const QStringList& arrived) { host.openFiles(arrived); });
+            QObject::connect(channel.get(), &host::InstanceChannel::handedOver, &host,
+                [&host](const host::HandOver& arrived) { host.openFiles(arrived.files, arrived.activationToken); });
         host.start();
         if (!files.isEmpty())
             host.openFiles(files);

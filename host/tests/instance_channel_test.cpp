@@ -39,12 +39,16 @@ TEST_F(InstanceChannelTest, TheFirstHoldsTheLockAndTheOthersHandOver)
 {
     InstanceChannel first(folder());
     ASSERT_TRUE(first.becomePrimary());
-    QSignalSpy arrived(&first, &InstanceChannel::filesArrived);
+    QSignalSpy arrived(&first, &InstanceChannel::handedOver);
     // A start that comes while the first runs cannot become a second primary.
     InstanceChannel second(folder());
     EXPECT_FALSE(second.becomePrimary());
     bool handed = false;
-    std::thread handing([&] { handed = second.handOver({QStringLiteral("/v/talk.mp4")}); });
+    std::thread handing([&] {
+        const vantelo::host::HandOver handOver{
+            QStringList{QStringLiteral("/v/talk.mp4")}, QStringLiteral("gnome-shell/Vantelo/1234-0")};
+        handed = second.handOver(handOver);
+    });
     QElapsedTimer waited;
     waited.start();
     while (arrived.isEmpty() && waited.elapsed() < 5000)
@@ -52,7 +56,10 @@ TEST_F(InstanceChannelTest, TheFirstHoldsTheLockAndTheOthersHandOver)
     handing.join();
     EXPECT_TRUE(handed);
     ASSERT_EQ(arrived.size(), 1);
-    EXPECT_EQ(arrived[0][0].toStringList(), QStringList{QStringLiteral("/v/talk.mp4")});
+    const auto handOver = arrived[0][0].value<vantelo::host::HandOver>();
+    EXPECT_EQ(handOver.files, QStringList{QStringLiteral("/v/talk.mp4")});
+    EXPECT_EQ(handOver.activationToken, QStringLiteral("gnome-shell/Vantelo/1234-0"))
+        << "the desktop's token comes along";
 }
 
 TEST_F(InstanceChannelTest, ASocketLeftByADeadInstance_IsTakenOver)

@@ -24,7 +24,8 @@ TEST(RunProcess, AProgramThatCannotStart_IsNamedWithWhereItWasLookedFor)
         fs::path program;
         std::string message;
     } cases[] = {
-        {folder / "missing" / "ffmpeg", "ffmpeg is missing: Vantelo looks for it at " + (folder / "missing" / "ffmpeg").string() + "."},
+        {folder / "missing" / "ffmpeg",
+            "ffmpeg is missing: Vantelo looks for it at " + (folder / "missing" / "ffmpeg").string() + "."},
         {folder / "ffmpeg", "ffmpeg cannot be started: " + (folder / "ffmpeg").string() + " is not executable."},
     };
     for (const auto& c : cases) {
@@ -40,8 +41,8 @@ TEST(RunProcess, AProgramThatCannotStart_IsNamedWithWhereItWasLookedFor)
 
 TEST(RunProcess, ARun_GivesItsStatusAndLines)
 {
-    const auto result = runTask(runProcess(QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("echo one; echo two >&2; exit 3")}, {}, {}));
+    const auto result = runTask(runProcess(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo one; echo two >&2; exit 3")}, {}, {}));
     EXPECT_EQ(result.code, 3);
     EXPECT_EQ(result.stdoutLines, std::vector<std::string>{"one"});
     EXPECT_EQ(result.stderrLines, std::vector<std::string>{"two"});

@@ -65,11 +65,14 @@ void HostApplication::start()
     new MainMenu(*m_windows->create(services::mainWindowOptions()));
 }
 
-QCoro::Task<> HostApplication::openFiles(QStringList files)
+QCoro::Task<> HostApplication::openFiles(QStringList files, QString activationToken)
 {
     QPointer<WebWindow> main = m_windows->find(QStringLiteral("main"));
     if (!main)
         co_return;
+    // Qt's Wayland activation takes the token from the environment.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
     main->raise();
     main->activateWindow();

@@ -33,9 +33,11 @@ public:
 
     /**
      * Files given from outside (the command line, a later start of the program) open as dropped
-     * files do, one after another; the main window comes to the front.
+     * files do, one after another; the main window comes to the front, with the desktop's
+     * `activationToken` of the later start where it gave one (Wayland lets a window raise itself
+     * only with one).
      */
-    QCoro::Task<> openFiles(QStringList files);
+    QCoro::Task<> openFiles(QStringList files, QString activationToken = {});
 
     WindowManager& windows() { return *m_windows; }
 

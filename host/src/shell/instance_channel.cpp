@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -29,22 +30,25 @@ constexpr qint64 kStartingMs = 10000;
 // A message is a handful of paths; anything longer is not from our program.
 constexpr qint64 kLongestMessage = 1 << 20;
 
-QByteArray messageOf(const QStringList& files)
+QByteArray messageOf(const HandOver& handOver)
 {
-    return QJsonDocument(QJsonArray::fromStringList(files)).toJson(QJsonDocument::Compact);
+    const QJsonObject message{{QStringLiteral("files"), QJsonArray::fromStringList(handOver.files)},
+        {QStringLiteral("activationToken"), handOver.activationToken}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact);
 }
 
-/** The absolute paths the message names; nothing for an empty (a probe) or malformed message. */
-std::optional<QStringList> filesOf(const QByteArray& message)
+/** The absolute paths and the token the message names; nothing for a malformed message. */
+std::optional<HandOver> handOverOf(const QByteArray& message)
 {
     const QJsonDocument document = QJsonDocument::fromJson(message);
-    if (!document.isArray())
+    if (!document.isObject() || !document.object().value(QStringLiteral("files")).isArray())
         return std::nullopt;
-    QStringList files;
-    for (const QJsonValue& value : document.array())
+    HandOver handOver;
+    for (const QJsonValue& value : document.object().value(QStringLiteral("files")).toArray())
         if (value.isString() && QDir::isAbsolutePath(value.toString()))
-            files << value.toString();
-    return files;
+            handOver.files << value.toString();
+    handOver.activationToken = document.object().value(QStringLiteral("activationToken")).toString();
+    return handOver;
 }
 
 /** Whether the program at the other end of a connected local socket runs as the current user. */
@@ -86,7 +90,7 @@ std::optional<QString> InstanceChannel::folderForCurrentUser()
     return runtime;
 }
 
-bool InstanceChannel::handOver(const QStringList& files) const
+bool InstanceChannel::handOver(const HandOver& handOver) const
 {
     // The instance that holds the lock may still be starting: its socket comes a moment later.
     QElapsedTimer waited;
@@ -97,7 +101,7 @@ bool InstanceChannel::handOver(const QStringList& files) const
         if (socket.waitForConnected(kWaitMs)) {
             if (!peerIsThisUser(socket.socketDescriptor()))
                 return false;
-            socket.write(messageOf(files));
+            socket.write(messageOf(handOver));
             socket.flush();
             socket.disconnectFromServer();
             return socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(kWaitMs);
@@ -138,10 +142,16 @@ void InstanceChannel::receive()
             socket->deleteLater();
             if (message->size() > kLongestMessage)
                 return;
-            if (const auto files = filesOf(*message))
-                emit filesArrived(*files);
+            if (const auto arrived = handOverOf(*message))
+                emit handedOver(*arrived);
         });
     }
+}
+
+QString activationTokenOfThisStart()
+{
+    const QString wayland = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qEnvironmentVariable("DESKTOP_STARTUP_ID") : wayland;
 }
 
 QStringList filesFromArguments(const QStringList& arguments)
