@@ -120,7 +120,9 @@ std::string clipSubtitlesPath(const std::string& clipPath)
 
 QCoro::Task<> refuseSourceOverwrite(services::ToolServices& host, std::string video, std::string output)
 {
-    if (co_await host.sameFile(video, output))
+    // Awaited into a local: GCC 12 leaks the frame of a coroutine that opens with `if (co_await …)`.
+    const bool same = co_await host.sameFile(video, output);
+    if (same)
         throw services::AppError(
             "The clip would replace its own video: " + output + " is the source video " + video + ".");
 }

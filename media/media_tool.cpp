@@ -171,7 +171,9 @@ namespace {
 /** Whether the cached file is missing; `beforeMaking` hears of it first. */
 QCoro::Task<bool> mustMake(services::HostServices& host, std::string path, std::function<void()> beforeMaking)
 {
-    if (co_await host.exists(path))
+    // Awaited into a local: GCC 12 leaks the frame of a coroutine that opens with `if (co_await …)`.
+    const bool made = co_await host.exists(path);
+    if (made)
         co_return false;
     if (beforeMaking)
         beforeMaking();
