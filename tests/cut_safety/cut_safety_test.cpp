@@ -422,6 +422,8 @@ TEST_F(CutSafetyTest, LinksInTheOutputFolder_AreReplacedOrRefusedButNeverFollowe
             SCOPED_TRACE(std::string(caller.name) + ": " + c.what);
             fs::remove_all(m_output);
             fs::create_directories(m_output);
+            // A folder everyone may write to, as /tmp is: with the sticky bit.
+            fs::permissions(m_output, fs::perms::all | fs::perms::sticky_bit);
             std::ofstream(victim) << "precious";
             if (!plant(c.link, c.foreign))
                 GTEST_SKIP() << "only a superuser can make a link another user owns";
