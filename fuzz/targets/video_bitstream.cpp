@@ -36,8 +36,8 @@ void planFrom(std::string_view bytes)
         timeline.packets.push_back({pts, dts, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0});
     }
     timeline.endOfStream = !bytes.empty() && (bytes.back() & 1);
-    planSmartCut(timeline, 0, 1 << 20);
-    planSmartCut(timeline, 1000, 5000);
+    planCut(timeline, 0, 1 << 20);
+    planCut(timeline, 1000, 5000);
 }
 
 } // namespace

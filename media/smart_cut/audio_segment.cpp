@@ -47,14 +47,27 @@ std::vector<void*> samplesFrom(const AVFrame& frame, int offset)
     return planes;
 }
 
+/**
+ * The source's sound codec where the output's container takes it; AAC where it does not, as for
+ * a camera's PCM sound in a clip named .mp4.
+ */
+AVCodecID soundCodecFor(AVCodecID source, const std::string& output)
+{
+    const AVOutputFormat* container = av_guess_format(nullptr, output.c_str(), nullptr);
+    if (container && avformat_query_codec(container, source, FF_COMPLIANCE_NORMAL) != 1)
+        return AV_CODEC_ID_AAC;
+    return source;
+}
+
 } // namespace
 
-AudioSegment::AudioSegment(const SourceFile& source)
+AudioSegment::AudioSegment(const SourceFile& source, const std::string& output)
     : m_source(source.audio()->codecpar)
     , m_sourceTimeBase(source.audio()->time_base)
 {
-    const AVCodec* codec = avcodec_find_encoder(m_source->codec_id);
-    const std::string codecName = avcodec_get_name(m_source->codec_id);
+    const AVCodecID codecId = soundCodecFor(m_source->codec_id, output);
+    const AVCodec* codec = avcodec_find_encoder(codecId);
+    const std::string codecName = avcodec_get_name(codecId);
     if (!codec || !offersRate(*codec, m_source->sample_rate))
         throw CannotCutExactly("the audio codec is " + codecName);
     m_encoder = newCodec(codec, codecName + " encoder");
@@ -64,12 +77,12 @@ AudioSegment::AudioSegment(const SourceFile& source)
     else
         checked(av_channel_layout_copy(&m_encoder->ch_layout, &m_source->ch_layout), "cannot read the audio layout");
     m_encoder->sample_fmt = formatFor(*codec, static_cast<AVSampleFormat>(m_source->format));
-    m_encoder->bit_rate = m_source->bit_rate > 0 ? m_source->bit_rate : kDefaultBitRate;
+    m_encoder->bit_rate = m_source->bit_rate > 0 && codecId == m_source->codec_id ? m_source->bit_rate : kDefaultBitRate;
     m_encoder->time_base = {1, m_source->sample_rate};
     m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     // FFmpeg's AAC encoder searches its best coding at half again the time it needs here.
-    if (m_source->codec_id == AV_CODEC_ID_AAC)
+    if (codecId == AV_CODEC_ID_AAC)
         av_dict_set(&options, "aac_coder", "fast", 0);
     const int opened = avcodec_open2(m_encoder.get(), codec, &options);
     av_dict_free(&options);
@@ -81,7 +94,7 @@ AudioSegment::AudioSegment(const SourceFile& source)
 }
 
 ClipSound AudioSegment::encode(
-    SourceFile& source, double fromSeconds, double toSeconds, const std::function<void(double seconds)>& progress)
+    SourceFile& source, const std::vector<SoundStretch>& stretches, const std::function<void(double seconds)>& progress)
 {
     Codec decoder = newCodec(avcodec_find_decoder(m_source->codec_id), "decoder for the audio");
     checked(avcodec_parameters_to_context(decoder.get(), m_source), "cannot set up the audio decoder");
@@ -96,26 +109,46 @@ ClipSound AudioSegment::encode(
         resampler.reset(made);
         checked(swr_init(resampler.get()), "cannot convert the audio samples");
     }
-
-    const int rate = m_encoder->sample_rate;
-    const std::int64_t end = std::llround(toSeconds * rate);
-    std::int64_t next = std::llround(fromSeconds * rate);
     std::vector<AudioPacket> packets;
+    double done = 0;
+    // One encoder for every stretch: the sound runs on across the joins without a gap or a restart.
+    for (const SoundStretch& stretch : stretches) {
+        avcodec_flush_buffers(decoder.get());
+        queueStretch(source, *decoder, resampler.get(), stretch, packets,
+            [&](double seconds) { progress(done + seconds); });
+        done += static_cast<double>(stretch.samples) / m_encoder->sample_rate;
+    }
+    encodeQueued(packets, true);
+    checked(avcodec_send_frame(m_encoder.get(), nullptr), "cannot encode the audio");
+    drain(packets);
+    ClipSound sound{newParameters(), m_encoder->time_base, std::move(packets)};
+    checked(
+        avcodec_parameters_from_context(sound.parameters.get(), m_encoder.get()), "cannot describe the clip's sound");
+    return sound;
+}
+
+void AudioSegment::queueStretch(SourceFile& source, AVCodecContext& decoder, SwrContext* resampler,
+    const SoundStretch& stretch, std::vector<AudioPacket>& packets, const std::function<void(double)>& progress)
+{
+    const int rate = m_encoder->sample_rate;
+    std::int64_t next = std::llround(stretch.fromSeconds * rate);
+    const std::int64_t end = next + stretch.samples;
+    const std::int64_t first = next;
     Packet packet = newPacket();
     Frame decoded = newFrame();
     Frame converted = newFrame();
-    source.seekAudio(fromSeconds - 1);
+    source.seekAudio(stretch.fromSeconds - 1);
     bool flushed = false;
     while (next < end && !flushed) {
         if (source.readAudio(packet.get())) {
             // A damaged packet is skipped, as players do; the samples around it still line up by time.
-            avcodec_send_packet(decoder.get(), packet.get());
+            avcodec_send_packet(&decoder, packet.get());
             av_packet_unref(packet.get());
         } else {
-            avcodec_send_packet(decoder.get(), nullptr);
+            avcodec_send_packet(&decoder, nullptr);
             flushed = true;
         }
-        while (next < end && avcodec_receive_frame(decoder.get(), decoded.get()) >= 0) {
+        while (next < end && avcodec_receive_frame(&decoder, decoded.get()) >= 0) {
             const std::int64_t start = av_rescale_q(decoded->pts, m_sourceTimeBase, AVRational{1, rate});
             const AVFrame* samples = decoded.get();
             if (resampler) {
@@ -123,7 +156,7 @@ ClipSound AudioSegment::encode(
                 checked(av_channel_layout_copy(&converted->ch_layout, &m_encoder->ch_layout), "cannot convert audio");
                 converted->format = m_encoder->sample_fmt;
                 converted->sample_rate = rate;
-                checked(swr_convert_frame(resampler.get(), converted.get(), decoded.get()), "cannot convert audio");
+                checked(swr_convert_frame(resampler, converted.get(), decoded.get()), "cannot convert audio");
                 samples = converted.get();
             }
             // A gap in the source's sound is kept as silence, so the sound stays in step with the picture.
@@ -140,16 +173,12 @@ ClipSound AudioSegment::encode(
             }
             av_frame_unref(decoded.get());
             encodeQueued(packets, false);
-            progress(static_cast<double>(next) / rate - fromSeconds);
+            progress(static_cast<double>(next - first) / rate);
         }
     }
-    encodeQueued(packets, true);
-    checked(avcodec_send_frame(m_encoder.get(), nullptr), "cannot encode the audio");
-    drain(packets);
-    ClipSound sound{newParameters(), m_encoder->time_base, std::move(packets)};
-    checked(
-        avcodec_parameters_from_context(sound.parameters.get(), m_encoder.get()), "cannot describe the clip's sound");
-    return sound;
+    // Sound that ends before the picture is made up with silence, so the next stretch starts in step.
+    if (next < end)
+        queueSilence(end - next);
 }
 
 void AudioSegment::queueSilence(std::int64_t samples)

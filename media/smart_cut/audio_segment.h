@@ -16,6 +16,12 @@ struct AudioPacket {
     std::int64_t duration = 0;
 };
 
+/** A stretch of the source's sound: from a time on the file's clock, so many samples. */
+struct SoundStretch {
+    double fromSeconds = 0;
+    std::int64_t samples = 0;
+};
+
 /** The clip's sound: its stream's description and time base, and its packets timed from the clip's start. */
 struct ClipSound {
     Parameters parameters;
@@ -31,14 +37,21 @@ struct ClipSound {
  */
 class AudioSegment {
 public:
-    /** Fails with CannotCutExactly when FFmpeg cannot encode the source's audio as it is. */
-    explicit AudioSegment(const SourceFile& source);
+    /**
+     * For the output file `output` (a URL such as "file:clip.mp4"). Fails with CannotCutExactly when
+     * FFmpeg cannot encode the source's audio as it is.
+     */
+    AudioSegment(const SourceFile& source, const std::string& output);
 
-    /** The samples from `fromSeconds` up to `toSeconds` on the file's clock; `progress` hears each second done. */
-    ClipSound encode(
-        SourceFile& source, double fromSeconds, double toSeconds, const std::function<void(double seconds)>& progress);
+    /** The stretches one after another as one sound; `progress` hears each second done. */
+    ClipSound encode(SourceFile& source, const std::vector<SoundStretch>& stretches,
+        const std::function<void(double seconds)>& progress);
+
+    int sampleRate() const { return m_encoder->sample_rate; }
 
 private:
+    void queueStretch(SourceFile& source, AVCodecContext& decoder, SwrContext* resampler, const SoundStretch& stretch,
+        std::vector<AudioPacket>& packets, const std::function<void(double)>& progress);
     void queueSilence(std::int64_t samples);
     void encodeQueued(std::vector<AudioPacket>& packets, bool all);
     void drain(std::vector<AudioPacket>& packets);

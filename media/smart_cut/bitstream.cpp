@@ -121,6 +121,21 @@ int nalUnitType(VideoCodec codec, std::string_view unit)
     return codec == VideoCodec::H264 ? first & 0x1f : (first >> 1) & 0x3f;
 }
 
+std::string hevcSpliceStart(std::string_view unit)
+{
+    std::string rewritten(unit);
+    const int type = nalUnitType(VideoCodec::HEVC, unit);
+    if (type < nal::kHevcBlaWLp || type > nal::kHevcIrapLast || rewritten.size() < 3)
+        return rewritten;
+    constexpr auto kTypeBits = static_cast<char>(0x7e);
+    if (type == nal::kHevcCra)
+        rewritten[0] = static_cast<char>((rewritten[0] & ~kTypeBits) | (nal::kHevcBlaWLp << 1));
+    // The slice header opens with first_slice_segment_in_pic_flag, then no_output_of_prior_pics_flag.
+    constexpr auto kNoOutputOfPriorPics = static_cast<char>(0x40);
+    rewritten[2] = static_cast<char>(rewritten[2] & ~kNoOutputOfPriorPics);
+    return rewritten;
+}
+
 std::string rbspOf(std::string_view unit)
 {
     std::string rbsp;

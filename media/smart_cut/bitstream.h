@@ -34,6 +34,7 @@ constexpr int kH264Aud = 9;
 constexpr int kHevcRadlN = 6;
 constexpr int kHevcRaslR = 9;
 constexpr int kHevcBlaWLp = 16;
+constexpr int kHevcCra = 21;
 constexpr int kHevcIrapLast = 23;
 constexpr int kHevcVps = 32;
 constexpr int kHevcSps = 33;
@@ -41,6 +42,14 @@ constexpr int kHevcPps = 34;
 constexpr int kHevcAud = 35;
 constexpr int kHevcEos = 36;
 } // namespace nal
+
+/**
+ * A unit of the first picture of copied HEVC frames that follow other frames: a CRA slice becomes a
+ * BLA one, and every IRAP slice keeps the pictures before it for showing. Decoders take a CRA after
+ * an end of sequence as dropping the pictures not shown yet (FFmpeg's does), which would lose the
+ * last frames before the splice. Other units come back as they are.
+ */
+std::string hevcSpliceStart(std::string_view unit);
 
 /** The payload of a NAL unit with its emulation-prevention bytes removed. */
 std::string rbspOf(std::string_view unit);

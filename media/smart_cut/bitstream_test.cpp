@@ -58,6 +58,25 @@ TEST(NalUnits, Types_ReadFromTheHeaderOfEachCodec)
     EXPECT_THROW(nalUnitType(VideoCodec::H264, ""), BitstreamError);
 }
 
+TEST(NalUnits, HevcSpliceStart_MakesACraABlaThatKeepsThePicturesBefore)
+{
+    struct Case {
+        const char* name;
+        std::string unit;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // Type 21 with a layer id bit set; first slice, no_output_of_prior_pics_flag set.
+        {"CRA", "\x2b\x01\xc0\x12"s, "\x21\x01\x80\x12"s},
+        {"IDR keeps its type", "\x26\x01\xc0"s, "\x26\x01\x80"s},
+        {"BLA without the flag", "\x20\x01\x80"s, "\x20\x01\x80"s},
+        {"a trailing picture", "\x02\x01\xc0"s, "\x02\x01\xc0"s},
+        {"a parameter set", "\x42\x01\x01\x60"s, "\x42\x01\x01\x60"s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hevcSpliceStart(c.unit), c.expected) << c.name;
+}
+
 TEST(Rbsp, EmulationPrevention_IsRemovedOnlyAfterTwoZeros)
 {
     EXPECT_EQ(rbspOf("\x00\x00\x03\x01\x00\x03\x00\x00\x03"s), "\x00\x00\x01\x00\x03\x00\x00"s);

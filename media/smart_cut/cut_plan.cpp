@@ -133,7 +133,8 @@ private:
 
 } // namespace
 
-std::variant<CutPlan, Fallback> planSmartCut(const Timeline& timeline, std::int64_t startPts, std::int64_t endPts)
+std::variant<CutPlan, Fallback> planCut(
+    const Timeline& timeline, std::int64_t startPts, std::int64_t endPts, CutKind kind)
 {
     const Packets& packets = timeline.packets;
     if (std::any_of(packets.begin(), packets.end(), [](const TimelinePacket& p) { return p.discard; }))
@@ -153,7 +154,8 @@ std::variant<CutPlan, Fallback> planSmartCut(const Timeline& timeline, std::int6
 
     const Planner planner(timeline, std::move(order));
     CutPlan plan{*duration, planner.pts(first), static_cast<int>(last - first + 1), {}, {}, {}};
-    const std::optional<std::size_t> copyStart = planner.firstCleanStart(first, last);
+    const std::optional<std::size_t> copyStart
+        = kind == CutKind::CopyWherePossible ? planner.firstCleanStart(first, last) : std::nullopt;
     const std::optional<std::size_t> copyEnd = copyStart ? planner.lastCleanEnd(*copyStart, last + 1) : std::nullopt;
     if (!copyEnd) {
         plan.head = planner.encoded(first, last);

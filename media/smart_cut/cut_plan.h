@@ -64,11 +64,16 @@ struct Fallback {
     std::string reason;
 };
 
+/** Whether a cut copies packets where it can (the smart cut) or encodes every frame again. */
+enum class CutKind { CopyWherePossible, EncodeEverything };
+
 /**
  * Plans the cut of the frames shown from `startPts` up to, not including, `endPts`: packets are
  * copied from the first clean random-access picture to the last point where everything shown
- * before it is decoded before it; the frames around them are re-encoded.
+ * before it is decoded before it, and the frames around them are re-encoded; or, for
+ * EncodeEverything, every frame is re-encoded.
  */
-std::variant<CutPlan, Fallback> planSmartCut(const Timeline& timeline, std::int64_t startPts, std::int64_t endPts);
+std::variant<CutPlan, Fallback> planCut(
+    const Timeline& timeline, std::int64_t startPts, std::int64_t endPts, CutKind kind = CutKind::CopyWherePossible);
 
 } // namespace vantelo::media::smart

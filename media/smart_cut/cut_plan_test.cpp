@@ -112,7 +112,7 @@ TEST(PlanSmartCut, Cuts_CopyBetweenCleanPointsAndEncodeTheEnds)
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Timeline timeline = timelineOf(c.shape);
-        const auto result = planSmartCut(timeline, c.start * kTick, c.end * kTick);
+        const auto result = planCut(timeline, c.start * kTick, c.end * kTick);
         ASSERT_TRUE(std::holds_alternative<CutPlan>(result)) << std::get<Fallback>(result).reason;
         const CutPlan& plan = std::get<CutPlan>(result);
         EXPECT_EQ(plan.frameDuration, kTick);
@@ -134,7 +134,7 @@ TEST(PlanSmartCut, Cuts_CopyBetweenCleanPointsAndEncodeTheEnds)
 TEST(PlanSmartCut, CopiedPackets_EndWhereTheLastCopiedFrameIsDecoded)
 {
     const Timeline timeline = timelineOf({});
-    const auto plan = std::get<CutPlan>(planSmartCut(timeline, 12 * kTick, 30 * kTick));
+    const auto plan = std::get<CutPlan>(planCut(timeline, 12 * kTick, 30 * kTick));
     // I24 P27 B25 B26 P30: the copy's last packet is B26, the last frame shown before the tail.
     EXPECT_EQ(plan.copy->lastDts, dtsOfFrame(timeline, 26));
 }
@@ -156,7 +156,7 @@ TEST(PlanSmartCut, SourcesItCannotCutExactly_FallBackWithAReason)
         {"no frame lies within the clip", timelineOf({}), 70, 80},
     };
     for (const auto& c : cases) {
-        const auto result = planSmartCut(c.timeline, c.start * kTick, c.end * kTick);
+        const auto result = planCut(c.timeline, c.start * kTick, c.end * kTick);
         ASSERT_TRUE(std::holds_alternative<Fallback>(result)) << c.reason;
         EXPECT_EQ(std::get<Fallback>(result).reason, c.reason);
     }
@@ -168,7 +168,7 @@ TEST(PlanSmartCut, UnreadPackets_AreNoCleanEnd)
     Timeline timeline = timelineOf({60, 12, 0});
     timeline.packets.resize(36);
     timeline.endOfStream = false;
-    const auto plan = std::get<CutPlan>(planSmartCut(timeline, 12 * kTick, 36 * kTick));
+    const auto plan = std::get<CutPlan>(planCut(timeline, 12 * kTick, 36 * kTick));
     ASSERT_TRUE(plan.tail.has_value());
     EXPECT_EQ(plan.tail->lastPts, 35 * kTick);
     EXPECT_EQ(plan.copy->frames + plan.tail->frames, 24);

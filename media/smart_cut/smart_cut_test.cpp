@@ -66,6 +66,55 @@ ToolRun cut(const std::string& source, double start, double end, const std::stri
             "file:" + output});
 }
 
+/** Decode times rise, and the frames are shown one frame duration apart throughout. */
+void expectEvenPicture(const std::string& output)
+{
+    const std::vector<PacketTimes> packets = packetTimes(output, "v:0");
+    std::vector<std::int64_t> shown;
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        shown.push_back(packets[i].pts);
+        if (i > 0)
+            EXPECT_GT(packets[i].dts, packets[i - 1].dts) << "decode times rise at packet " << i;
+        EXPECT_LE(packets[i].dts, packets[i].pts);
+    }
+    std::sort(shown.begin(), shown.end());
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i] - shown[i - 1], shown[1] - shown[0]) << "one frame duration at frame " << i;
+}
+
+void expectSourceFormat(const std::string& output, const std::string& input)
+{
+    for (const char* entry : {"codec_name", "width", "height", "avg_frame_rate", "pix_fmt"})
+        EXPECT_EQ(videoStreamEntry(output, entry), videoStreamEntry(input, entry)) << entry;
+}
+
+/** A clip of a join by its first and last frame numbers. */
+struct Frames {
+    int first;
+    int last;
+};
+
+ToolRun join(const std::string& source, const std::vector<Frames>& clips, double fps, const std::string& mode,
+    const std::string& output)
+{
+    std::string ranges;
+    for (const Frames& clip : clips)
+        ranges += (ranges.empty() ? "" : ",") + secondsText((clip.first - 0.6) / fps) + "-"
+            + secondsText((clip.last + 0.4) / fps);
+    return runTool(VANTELO_CUT_BIN,
+        {"-join", ranges, "-mode", mode, "-i", "file:" + source, "-progress", "pipe:1", "-y", "file:" + output});
+}
+
+/** The "clip_start_us=" lines of a run, in microseconds. */
+std::vector<long long> clipStarts(const std::string& out)
+{
+    std::vector<long long> starts;
+    const std::string key = "clip_start_us=";
+    for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+        starts.push_back(std::stoll(out.substr(at + key.size())));
+    return starts;
+}
+
 } // namespace
 
 TEST_F(SmartCutTest, Cuts_AreFrameExactWithOneFrameDurationAndSoundInStep)
@@ -92,20 +141,8 @@ TEST_F(SmartCutTest, Cuts_AreFrameExactWithOneFrameDurationAndSoundInStep)
                 EXPECT_EQ(frameNumbers(output), expected);
                 EXPECT_EQ(decodeErrors(output), "");
 
-                const std::vector<PacketTimes> packets = videoPackets(output);
-                std::vector<std::int64_t> shown;
-                for (std::size_t i = 0; i < packets.size(); ++i) {
-                    shown.push_back(packets[i].pts);
-                    if (i > 0)
-                        EXPECT_GT(packets[i].dts, packets[i - 1].dts) << "decode times rise at packet " << i;
-                    EXPECT_LE(packets[i].dts, packets[i].pts);
-                }
-                std::sort(shown.begin(), shown.end());
-                for (std::size_t i = 1; i < shown.size(); ++i)
-                    EXPECT_EQ(shown[i] - shown[i - 1], shown[1] - shown[0]) << "one frame duration at frame " << i;
-
-                for (const char* entry : {"codec_name", "width", "height", "avg_frame_rate", "pix_fmt"})
-                    EXPECT_EQ(videoStreamEntry(output, entry), videoStreamEntry(input, entry)) << entry;
+                expectEvenPicture(output);
+                expectSourceFormat(output, input);
                 EXPECT_GE(lowestPsnr(output, input, first), 40.0);
 
                 // The first beep to start after the clip's first frame, at the next whole second of the source.
@@ -131,4 +168,59 @@ TEST_F(SmartCutTest, SourcesItCannotCutExactly_AreDeclinedWithAReasonAndNoFile)
     const ToolRun failed = cut(damaged, 0, 1, output);
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.err.find("cannot open the video"), std::string::npos) << failed.err;
+}
+
+TEST_F(SmartCutTest, Joins_RunOnAcrossEveryJoinInPictureAndSound)
+{
+    struct Case {
+        const char* name;
+        std::vector<Frames> clips;
+    };
+    // Every beep lies well inside a clip, so each one's onset is heard where its frame is shown.
+    const Case cases[] = {
+        {"two clips from one source", {{15, 70}, {100, 160}}},
+        {"clips out of order", {{130, 170}, {20, 50}}},
+        {"one clip", {{75, 140}}},
+    };
+    for (const Source& source : kSources)
+        for (const char* mode : {"smart", "reencode"})
+            for (const Case& joined : cases) {
+                SCOPED_TRACE(std::string(source.name) + ", " + mode + ", " + joined.name);
+                const std::string input = path(source.file);
+                const std::string output = path("joined.mp4");
+                const ToolRun run = join(input, joined.clips, source.fps, mode, output);
+                ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+                std::vector<int> expectedFrames;
+                std::vector<double> expectedOnsets;
+                std::vector<long long> expectedStarts;
+                int framesBefore = 0;
+                for (const Frames& clip : joined.clips) {
+                    const double offset = framesBefore / source.fps;
+                    expectedStarts.push_back(std::llround(offset * 1e6));
+                    for (int frame = clip.first; frame <= clip.last; ++frame)
+                        expectedFrames.push_back(frame);
+                    for (int beep = static_cast<int>(std::ceil(clip.first / source.fps));
+                         beep < (clip.last + 1) / source.fps; ++beep)
+                        expectedOnsets.push_back(offset + beep - clip.first / source.fps);
+                    framesBefore += clip.last - clip.first + 1;
+                }
+                EXPECT_EQ(frameNumbers(output), expectedFrames);
+                EXPECT_EQ(decodeErrors(output), "");
+                expectEvenPicture(output);
+                expectSourceFormat(output, input);
+                const std::vector<long long> starts = clipStarts(run.out);
+                ASSERT_EQ(starts.size(), expectedStarts.size()) << run.out;
+                for (std::size_t i = 0; i < starts.size(); ++i)
+                    EXPECT_NEAR(starts[i], expectedStarts[i], 1) << "clip " << i;
+
+                const std::vector<double> onsets = soundOnsets(output);
+                ASSERT_EQ(onsets.size(), expectedOnsets.size());
+                for (std::size_t i = 0; i < onsets.size(); ++i)
+                    EXPECT_NEAR(onsets[i], expectedOnsets[i], 0.001) << "beep " << i;
+                // One encoder's packets back to back: no gap and no overlap at a join.
+                const std::vector<PacketTimes> sound = packetTimes(output, "a:0");
+                for (std::size_t i = 1; i < sound.size(); ++i)
+                    EXPECT_EQ(sound[i].pts, sound[i - 1].pts + sound[i - 1].duration) << "sound packet " << i;
+            }
 }

@@ -93,14 +93,30 @@ std::string hevcRecord(std::string_view source, const std::vector<std::string>& 
     return hevcConfigBytes(config);
 }
 
+/** One part of the output, in order: re-encoded packets, or a range copied from the source. */
+struct Part {
+    const SplicedClip* clip = nullptr;
+    /** Null for the copied range. */
+    const std::vector<EncodedPacket>* encoded = nullptr;
+    /** The first frame shown by the part, as the source timed it. */
+    std::int64_t firstPts = 0;
+    /** Frames shown before the part's first one in the output. */
+    std::int64_t shownBefore = 0;
+    PartRule rule;
+};
+
 class SpliceWriter {
 public:
     SpliceWriter(const std::string& output, SourceFile& source, const SpliceParts& parts)
         : m_source(source)
         , m_parts(parts)
-        , m_plan(*parts.plan)
         , m_codec(source.codec())
+        , m_frameDuration(parts.clips.front().plan->frameDuration)
     {
+        for (const SplicedClip& clip : parts.clips)
+            if (clip.plan->frameDuration != m_frameDuration)
+                throw CannotCutExactly("the clips are timed differently");
+        m_order = partsInOrder();
         AVFormatContext* made = nullptr;
         checked(avformat_alloc_output_context2(&made, nullptr, nullptr, output.c_str()), "cannot write " + output);
         m_output.reset(made);
@@ -116,31 +132,59 @@ public:
 
     void write(const std::function<void()>& packetWritten)
     {
-        const std::vector<PartRule> rules = partRules();
-        std::size_t part = 0;
-        if (!m_parts.head.empty())
-            writeEncoded(m_parts.head, rules[part++], packetWritten);
-        if (m_plan.copy)
-            writeCopied(rules[part++], packetWritten);
-        if (!m_parts.tail.empty())
-            writeEncoded(m_parts.tail, rules[part], packetWritten);
+        for (const Part& part : m_order) {
+            if (part.encoded)
+                writeEncoded(*part.encoded, part.rule, packetWritten);
+            else
+                writeCopied(*part.clip, part.rule, packetWritten);
+        }
         writeAudioUntil(INT64_MAX);
         checked(av_write_trailer(m_output.get()), "cannot finish the clip");
     }
 
 private:
-    int headFrames() const { return m_plan.head ? m_plan.head->frames : 0; }
-    int copyFrames() const { return m_plan.copy ? m_plan.copy->frames : 0; }
+    bool anyEncoded() const
+    {
+        return std::any_of(m_order.begin(), m_order.end(), [](const Part& part) { return part.encoded != nullptr; });
+    }
 
-    /** The copied packets the timeline lists, in decode order. */
-    std::vector<TimelinePacket> copiedPackets() const
+    /** The parts of every clip in the order they are shown, each with how it is rewritten. */
+    std::vector<Part> partsInOrder() const
+    {
+        const std::vector<std::string> encodedSets = parameterSetsOf(m_codec, m_parts.encodedParameterSets);
+        HevcConfig sourceConfig;
+        if (m_codec == VideoCodec::HEVC)
+            sourceConfig = parseHevcConfig(extradataOf(*m_source.video()->codecpar));
+        const bool hevc = m_codec == VideoCodec::HEVC;
+        std::vector<Part> parts;
+        std::int64_t shownBefore = 0;
+        for (const SplicedClip& clip : m_parts.clips) {
+            const CutPlan& plan = *clip.plan;
+            // H.264 parts start at IDR pictures, which start new sequences; HEVC parts bring their own
+            // parameter sets, and each but the last ends its sequence.
+            if (!clip.head.empty())
+                parts.push_back({&clip, &clip.head, plan.head->firstPts, shownBefore,
+                    {hevc ? encodedSets : std::vector<std::string>{}, hevc}});
+            if (plan.copy)
+                parts.push_back({&clip, nullptr, plan.copy->firstPts,
+                    shownBefore + (plan.head ? plan.head->frames : 0),
+                    {hevc ? sourceConfig.parameterSets() : std::vector<std::string>{}, hevc}});
+            if (!clip.tail.empty())
+                parts.push_back({&clip, &clip.tail, plan.tail->firstPts, shownBefore + plan.frames - plan.tail->frames,
+                    {hevc ? encodedSets : std::vector<std::string>{}, hevc}});
+            shownBefore += plan.frames;
+        }
+        parts.back().rule.endsSequence = false;
+        return parts;
+    }
+
+    /** The copied packets a clip's timeline lists, in decode order. */
+    static std::vector<TimelinePacket> copiedPackets(const SplicedClip& clip)
     {
         std::vector<TimelinePacket> copied;
-        if (!m_plan.copy)
-            return copied;
-        for (const TimelinePacket& packet : m_parts.timeline->packets)
-            if (packet.dts >= m_plan.copy->firstDts && packet.dts <= m_plan.copy->lastDts
-                && packet.pts >= m_plan.copy->firstPts)
+        const CopiedRange& range = *clip.plan->copy;
+        for (const TimelinePacket& packet : clip.timeline->packets)
+            if (packet.dts >= range.firstDts && packet.dts <= range.lastDts && packet.pts >= range.firstPts)
                 copied.push_back(packet);
         return copied;
     }
@@ -149,35 +193,15 @@ private:
     std::vector<std::int64_t> presentationInDecodeOrder() const
     {
         std::vector<std::int64_t> places;
-        const std::int64_t duration = m_plan.frameDuration;
-        for (const EncodedPacket& packet : m_parts.head)
-            places.push_back((packet.pts - m_plan.head->firstPts) / duration);
-        for (const TimelinePacket& packet : copiedPackets())
-            places.push_back(headFrames() + (packet.pts - m_plan.copy->firstPts) / duration);
-        for (const EncodedPacket& packet : m_parts.tail)
-            places.push_back(headFrames() + copyFrames() + (packet.pts - m_plan.tail->firstPts) / duration);
+        for (const Part& part : m_order) {
+            if (part.encoded)
+                for (const EncodedPacket& packet : *part.encoded)
+                    places.push_back(part.shownBefore + (packet.pts - part.firstPts) / m_frameDuration);
+            else
+                for (const TimelinePacket& packet : copiedPackets(*part.clip))
+                    places.push_back(part.shownBefore + (packet.pts - part.firstPts) / m_frameDuration);
+        }
         return places;
-    }
-
-    std::vector<PartRule> partRules() const
-    {
-        std::vector<PartRule> rules;
-        const std::vector<std::string> encodedSets = parameterSetsOf(m_codec, m_parts.encodedParameterSets);
-        HevcConfig sourceConfig;
-        if (m_codec == VideoCodec::HEVC)
-            sourceConfig = parseHevcConfig(extradataOf(*m_source.video()->codecpar));
-        const auto add = [&](bool present, std::vector<std::string> hevcSets) {
-            if (present)
-                rules.push_back({m_codec == VideoCodec::HEVC ? std::move(hevcSets) : std::vector<std::string>{}, true});
-        };
-        add(!m_parts.head.empty(), encodedSets);
-        add(m_plan.copy.has_value(), sourceConfig.parameterSets());
-        add(!m_parts.tail.empty(), encodedSets);
-        // H.264 parts start at IDR pictures, which start new sequences; only HEVC needs the end marked.
-        for (PartRule& rule : rules)
-            rule.endsSequence = m_codec == VideoCodec::HEVC;
-        rules.back().endsSequence = false;
-        return rules;
     }
 
     void addVideoStream()
@@ -188,20 +212,16 @@ private:
             throw std::bad_alloc();
         checked(avcodec_parameters_copy(stream->codecpar, source.codecpar), "cannot describe the clip's video");
         const std::string_view record = extradataOf(*source.codecpar);
-        const bool anyEncoded = !m_parts.head.empty() || !m_parts.tail.empty();
         if (m_codec == VideoCodec::H264) {
             stream->codecpar->codec_tag = 0;
-            setExtradata(*stream->codecpar, avcRecord(record, m_parts.encodedParameterSets, anyEncoded));
+            setExtradata(*stream->codecpar, avcRecord(record, m_parts.encodedParameterSets, anyEncoded()));
         } else {
             stream->codecpar->codec_tag = kHevcInBandTag;
-            const std::vector<std::string> firstSets = m_parts.head.empty()
-                ? parseHevcConfig(record).parameterSets()
-                : parameterSetsOf(m_codec, m_parts.encodedParameterSets);
-            setExtradata(*stream->codecpar, hevcRecord(record, firstSets));
+            setExtradata(*stream->codecpar, hevcRecord(record, m_order.front().rule.openingSets));
         }
         stream->time_base = source.time_base;
         av_reduce(&stream->avg_frame_rate.num, &stream->avg_frame_rate.den, source.time_base.den,
-            source.time_base.num * m_plan.frameDuration, 1 << 30);
+            source.time_base.num * m_frameDuration, 1 << 30);
         std::size_t size = 0;
         if (const std::uint8_t* matrix = av_stream_get_side_data(&source, AV_PKT_DATA_DISPLAYMATRIX, &size)) {
             std::uint8_t* copy = av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, size);
@@ -239,27 +259,22 @@ private:
         }
     }
 
-    void writeCopied(const PartRule& rule, const std::function<void()>& packetWritten)
+    void writeCopied(const SplicedClip& clip, const PartRule& rule, const std::function<void()>& packetWritten)
     {
-        const std::vector<TimelinePacket> expected = copiedPackets();
+        const CopiedRange& range = *clip.plan->copy;
+        const std::vector<TimelinePacket> expected = copiedPackets(clip);
         Packet packet = newPacket();
-        m_source.seekVideo(m_plan.copy->firstDts);
-        const std::vector<std::string> none;
+        m_source.seekVideo(range.firstDts);
         for (std::size_t i = 0; i < expected.size();) {
             if (!m_source.readVideo(packet.get()))
                 throw CutError("the video ends before the clip's copied frames");
-            const bool leading = packet->pts < m_plan.copy->firstPts;
+            const bool leading = packet->pts < range.firstPts;
             if (!leading) {
                 if (packet->pts != expected[i].pts || packet->dts != expected[i].dts)
                     throw CutError("the video reads differently the second time");
                 const std::string_view data(
                     reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size));
-                const bool first = i == 0;
-                const bool last = i + 1 == expected.size();
-                const bool changed = (first && !rule.openingSets.empty()) || (last && rule.endsSequence);
-                writeVideo(changed ? clipSample(m_codec, lengthPrefixedUnits(data, m_source.lengthSize()),
-                               m_source.lengthSize(), first ? rule.openingSets : none, last && rule.endsSequence)
-                                   : std::string(data),
+                writeVideo(copiedSample(data, rule, i == 0, i + 1 == expected.size()),
                     (packet->flags & AV_PKT_FLAG_KEY) != 0);
                 ++i;
                 packetWritten();
@@ -268,9 +283,21 @@ private:
         }
     }
 
+    /** A copied sample as the clip stores it; the first picture of an HEVC part becomes a splice point. */
+    std::string copiedSample(std::string_view data, const PartRule& rule, bool first, bool last) const
+    {
+        if (!(first && !rule.openingSets.empty()) && !(last && rule.endsSequence))
+            return std::string(data);
+        std::vector<std::string> units;
+        for (std::string_view unit : lengthPrefixedUnits(data, m_source.lengthSize()))
+            units.push_back(first && m_codec == VideoCodec::HEVC ? hevcSpliceStart(unit) : std::string(unit));
+        return clipSample(m_codec, std::vector<std::string_view>(units.begin(), units.end()), m_source.lengthSize(),
+            first ? rule.openingSets : std::vector<std::string>{}, last && rule.endsSequence);
+    }
+
     void writeVideo(const std::string& sample, bool key)
     {
-        const std::int64_t duration = m_plan.frameDuration;
+        const std::int64_t duration = m_frameDuration;
         const std::int64_t dts = (static_cast<std::int64_t>(m_written) - m_delay) * duration;
         writeAudioUntil(av_rescale_q(dts, m_source.video()->time_base, AV_TIME_BASE_Q));
         Packet packet = newPacket();
@@ -310,8 +337,9 @@ private:
 
     SourceFile& m_source;
     const SpliceParts& m_parts;
-    const CutPlan& m_plan;
     VideoCodec m_codec;
+    std::int64_t m_frameDuration;
+    std::vector<Part> m_order;
     Output m_output;
     AVStream* m_videoStream = nullptr;
     AVStream* m_audioStream = nullptr;

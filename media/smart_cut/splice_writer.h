@@ -11,21 +11,27 @@
 
 namespace vantelo::media::smart {
 
-/** What a clip is made of: the plan, its re-encoded ends and its re-encoded sound. */
-struct SpliceParts {
+/** One clip of the output: its plan, the timeline it was planned on, and its re-encoded ends. */
+struct SplicedClip {
     const CutPlan* plan = nullptr;
     const Timeline* timeline = nullptr;
     std::vector<EncodedPacket> head;
     std::vector<EncodedPacket> tail;
-    /** The parameter sets of the re-encoded ends, as an Annex B stream. */
+};
+
+/** What the output is made of: its clips in the order shown, one after another, and its sound. */
+struct SpliceParts {
+    std::vector<SplicedClip> clips;
+    /** The parameter sets of every re-encoded range, as an Annex B stream. */
     std::string encodedParameterSets;
     /** Empty when the source has no sound. */
     std::optional<ClipSound> sound;
 };
 
 /**
- * Writes the clip to `output` (MP4 or MOV by its extension): the head, the packets copied from the
- * source, the tail, each frame one frame duration after the last, with the sound interleaved.
+ * Writes the clips to `output` (MP4 or MOV by its extension), one after another: of each the head,
+ * the packets copied from the source and the tail, each frame one frame duration after the last,
+ * with the sound interleaved.
  * H.264 keeps every parameter set in the sample description under its own id; HEVC sends each
  * part's sets before its first picture and ends each part but the last with an end of sequence.
  */

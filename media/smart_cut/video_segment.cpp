@@ -7,11 +7,18 @@ extern "C" {
 namespace vantelo::media::smart {
 namespace {
 
-// The fastest preset at a quality that stays visually lossless (PSNR well above 40 dB against the
-// source frames): the ends are short, so their few extra bytes cost less than the time.
-constexpr const char* kPreset = "ultrafast";
-constexpr const char* kH264Quality = "16";
-constexpr const char* kHevcQuality = "18";
+/** The encoder's preset and quality (CRF) for each codec. */
+struct Settings {
+    const char* preset;
+    const char* h264;
+    const char* hevc;
+};
+
+// Seams: the fastest preset at a quality that stays visually lossless (PSNR well above 40 dB against
+// the source frames): the ends are short, so their few extra bytes cost less than the time. Whole
+// clips are encoded for their size, still close to the source.
+constexpr Settings kSeams{"ultrafast", "16", "18"};
+constexpr Settings kWhole{"veryfast", "18", "20"};
 
 std::string h264Profile(int profile)
 {
@@ -77,10 +84,12 @@ void checkParameterSetIds(const std::string& parameterSets, int parameterSetId)
 
 } // namespace
 
-SegmentEncoder::SegmentEncoder(const SourceFile& source, std::int64_t frameDuration, int parameterSetId)
+SegmentEncoder::SegmentEncoder(
+    const SourceFile& source, std::int64_t frameDuration, int parameterSetId, Quality quality)
     : m_source(source.video()->codecpar)
     , m_timeBase(source.video()->time_base)
     , m_frameDuration(frameDuration)
+    , m_quality(quality)
 {
     const bool h264 = source.codec() == VideoCodec::H264;
     m_encoder = avcodec_find_encoder_by_name(h264 ? "libx264" : "libx265");
@@ -117,12 +126,13 @@ Codec SegmentEncoder::openEncoder() const
         &encoder->framerate.num, &encoder->framerate.den, m_timeBase.den, m_timeBase.num * m_frameDuration, 1 << 30);
     encoder->level = m_source->level;
     encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // One thread: the ends are short, and x264's threads cost more to start than they save on them.
-    // The decoder and the sound take the other cores.
-    encoder->thread_count = 1;
+    // The ends are short, and x264's threads cost more to start than they save on them: one thread,
+    // with the decoder and the sound on the other cores. A whole clip takes them all.
+    encoder->thread_count = m_quality == Quality::Seams ? 1 : 0;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", kPreset, 0);
-    av_dict_set(&options, "crf", m_source->codec_id == AV_CODEC_ID_H264 ? kH264Quality : kHevcQuality, 0);
+    const Settings& settings = m_quality == Quality::Seams ? kSeams : kWhole;
+    av_dict_set(&options, "preset", settings.preset, 0);
+    av_dict_set(&options, "crf", m_source->codec_id == AV_CODEC_ID_H264 ? settings.h264 : settings.hevc, 0);
     av_dict_set(&options, "profile", m_profile.c_str(), 0);
     av_dict_set(
         &options, m_source->codec_id == AV_CODEC_ID_H264 ? "x264-params" : "x265-params", m_parameters.c_str(), 0);

@@ -16,6 +16,9 @@ struct EncodedPacket {
     std::int64_t pts = 0;
 };
 
+/** How the ranges are encoded: fast, where they meet copied frames; or for a whole clip. */
+enum class Quality { Seams, Whole };
+
 /**
  * Re-encodes ranges of the source's frames with the source's codec, profile, level, size, pixel
  * format and colour tags, each range opening with an IDR picture and holding no B-frames, so that
@@ -24,7 +27,7 @@ struct EncodedPacket {
 class SegmentEncoder {
 public:
     /** `parameterSetId` is the SPS and PPS id of H.264 ranges; HEVC ranges carry theirs in-band. */
-    SegmentEncoder(const SourceFile& source, std::int64_t frameDuration, int parameterSetId);
+    SegmentEncoder(const SourceFile& source, std::int64_t frameDuration, int parameterSetId, Quality quality);
 
     /** The encoder's parameter sets, as an Annex B stream. */
     const std::string& parameterSets() const { return m_parameterSets; }
@@ -42,6 +45,7 @@ private:
     AVCodecParameters* m_source;
     AVRational m_timeBase;
     std::int64_t m_frameDuration;
+    Quality m_quality;
     std::string m_parameterSets;
 };
 

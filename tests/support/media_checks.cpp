@@ -75,13 +75,16 @@ std::vector<int> frameNumbers(const std::string& path)
     return numbers;
 }
 
-std::vector<PacketTimes> videoPackets(const std::string& path)
+std::vector<PacketTimes> packetTimes(const std::string& path, const std::string& stream)
 {
     const ToolRun probe = runTool("ffprobe",
-        {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts,dts,duration", "-of", "csv=p=0", path});
+        {"-v", "error", "-select_streams", stream, "-show_entries", "packet=pts,dts,duration", "-of", "csv=p=0", path});
     std::vector<PacketTimes> packets;
     std::istringstream lines(probe.out);
     for (std::string line; std::getline(lines, line);) {
+        // A packet's side data (the sound's skipped priming) comes as a line of its own.
+        if (line.empty())
+            continue;
         PacketTimes packet;
         std::istringstream fields(line);
         std::string field;

@@ -29,7 +29,7 @@ void makeNumberedVideo(
 /** The frame numbers a video shows, in presentation order. */
 std::vector<int> frameNumbers(const std::string& path);
 
-/** A video packet's times in its stream's time base, in file (decode) order. */
+/** A packet's times in its stream's time base, in file (decode) order. */
 struct PacketTimes {
     std::int64_t pts = 0;
     std::int64_t dts = 0;
@@ -37,7 +37,8 @@ struct PacketTimes {
     std::int64_t duration = 0;
 };
 
-std::vector<PacketTimes> videoPackets(const std::string& path);
+/** The packets of one stream, chosen as ffprobe chooses: "v:0" for the first video stream, "a:0" for the sound. */
+std::vector<PacketTimes> packetTimes(const std::string& path, const std::string& stream);
 
 /** What FFmpeg says on decoding the whole file at its error level: nothing for a clean file. */
 std::string decodeErrors(const std::string& path);
