@@ -78,9 +78,9 @@ QCoro::Task<> CliToolServices::renameFile(std::string from, std::string to)
     co_return;
 }
 
-QCoro::Task<std::string> CliToolServices::makePrivateFolder(std::string parent)
+QCoro::Task<std::string> CliToolServices::makePrivateFolderBeside(std::string output)
 {
-    co_return hostFailing([&] { return host::files::makePrivateFolder(parent); });
+    co_return hostFailing([&] { return host::files::makePrivateFolder(host::files::utf8Of(host::files::pathFromUtf8(output).parent_path())); });
 }
 
 QCoro::Task<> CliToolServices::removePrivateFolder(std::string folder)

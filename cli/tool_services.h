@@ -20,7 +20,7 @@ public:
     QCoro::Task<bool> isRegularFile(std::string path) override;
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override;
     QCoro::Task<bool> sameFile(std::string first, std::string second) override;
-    QCoro::Task<std::string> makePrivateFolder(std::string parent) override;
+    QCoro::Task<std::string> makePrivateFolderBeside(std::string output) override;
     QCoro::Task<> removePrivateFolder(std::string folder) override;
     QCoro::Task<services::RunResult> runCommand(std::string name, std::vector<std::string> args, bool localTool,
         std::string input, services::RunWatch watch) override;

@@ -268,4 +268,28 @@ std::vector<SubtitleLine> subtitlesWithin(const std::vector<SubtitleLine>& lines
     return within;
 }
 
+std::vector<SubtitleLine> subtitlesOfJoin(
+    const std::vector<SubtitleLine>& lines, const std::vector<JoinedStretch>& stretches)
+{
+    std::vector<SubtitleLine> joined;
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const JoinedStretch& stretch = stretches[i];
+        // The clip's own length from where it was placed: its frames may start a little after its start time.
+        double until = stretch.placedAt + (stretch.end - stretch.start);
+        if (i + 1 < stretches.size())
+            until = std::min(until, stretches[i + 1].placedAt);
+        for (SubtitleLine line : subtitlesWithin(lines, stretch.start, stretch.end)) {
+            line.startSeconds += stretch.placedAt;
+            line.endSeconds = std::min(line.endSeconds + stretch.placedAt, until);
+            if (line.endSeconds <= line.startSeconds)
+                continue;
+            line.id = std::to_string(joined.size() + 1);
+            line.startTime = srtTimestamp(line.startSeconds);
+            line.endTime = srtTimestamp(line.endSeconds);
+            joined.push_back(std::move(line));
+        }
+    }
+    return joined;
+}
+
 } // namespace vantelo::formats

@@ -36,4 +36,18 @@ std::string srtTimestamp(double seconds);
  */
 std::vector<SubtitleLine> subtitlesWithin(const std::vector<SubtitleLine>& lines, double start, double end);
 
+/** A clip of a joined video: the stretch of the source it shows, and where it starts in the joined video. */
+struct JoinedStretch {
+    double start = 0;
+    double end = 0;
+    double placedAt = 0;
+};
+
+/**
+ * The lines a joined video shows: each clip's lines as subtitlesWithin cuts them, moved to where the
+ * clip starts and ended where the next clip starts, numbered from 1 throughout.
+ */
+std::vector<SubtitleLine> subtitlesOfJoin(
+    const std::vector<SubtitleLine>& lines, const std::vector<JoinedStretch>& stretches);
+
 } // namespace vantelo::formats

@@ -145,3 +145,18 @@ TEST(SrtCodec, SubtitlesWithin_CutsToTheClipAndStartsAtZero)
     EXPECT_EQ(srtTimestamp(3725.0004), "01:02:05,000");
     EXPECT_EQ(srtTimestamp(-1), "00:00:00,000");
 }
+
+TEST(SrtCodec, SubtitlesOfJoin_PlaceEachClipsLinesWhereItStartsInOneNumbering)
+{
+    const auto lines = fromSrt("1\n00:00:01,000 --> 00:00:03,000\nOne\n\n"
+                               "2\n00:00:10,000 --> 00:00:12,000\nTwo\n\n"
+                               "3\n00:00:20,000 --> 00:00:25,000\nThree\n");
+    // Out of order; the second clip's frames start 20 ms after its start time, so its line ends where the
+    // third clip starts.
+    const auto joined = subtitlesOfJoin(lines, {{9.5, 12.0, 0}, {19.0, 22.0, 2.52}, {0.5, 3.0, 5.5}});
+    EXPECT_EQ(toSrt(joined),
+        "1\r\n00:00:00,500 --> 00:00:02,500\r\nTwo\r\n\r\n"
+        "2\r\n00:00:03,520 --> 00:00:05,500\r\nThree\r\n\r\n"
+        "3\r\n00:00:06,000 --> 00:00:08,000\r\nOne\r\n\r\n");
+    EXPECT_TRUE(subtitlesOfJoin(lines, {{30, 40, 0}}).empty());
+}

@@ -1,5 +1,6 @@
 #include "media/clip_cut.h"
 
+#include <cstdio>
 #include <deque>
 
 #include "formats/json_text.h"
@@ -14,6 +15,8 @@ namespace {
 
 const std::string kReencodeTool = "../bin/ffmpeg";
 const std::string kSmartTool = "../bin/vantelo-cut";
+// The same program under the command table's entry for joins.
+const std::string kJoinTool = "../bin//vantelo-cut";
 // vantelo-cut's status and line for a clip it cannot cut exactly; it has written nothing then.
 constexpr int kSmartCutDeclined = 3;
 constexpr std::string_view kDeclinedReason = "fallback=";
@@ -25,6 +28,14 @@ std::vector<std::string> withProgress(
         args.emplace_back(option);
     args.push_back(output);
     return args;
+}
+
+/** Seconds with three decimals: subtitle times are whole milliseconds. */
+std::string millisecondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
 }
 
 std::optional<std::string> declinedReason(const services::RunResult& result)
@@ -92,6 +103,16 @@ ToolCall reencodeCutCall(const std::string& input, double start, double end, con
             {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"}, toolOutputOf(output))};
 }
 
+ToolCall joinCall(const std::string& input, const std::vector<TimeRange>& clips, CutMode mode, const std::string& output)
+{
+    std::string ranges;
+    for (const TimeRange& clip : clips)
+        ranges += (ranges.empty() ? "" : ",") + millisecondsText(clip.start) + "-" + millisecondsText(clip.end);
+    return {kJoinTool,
+        withProgress({"-join", ranges, "-mode", mode == CutMode::SMART ? "smart" : "reencode", "-i", input},
+            {"-progress", "pipe:1", "-y"}, toolOutputOf(output))};
+}
+
 ToolCall smartCutCall(const std::string& input, double start, double end, const std::string& output)
 {
     return {kSmartTool,
@@ -129,6 +150,17 @@ QCoro::Task<> refuseSourceOverwrite(services::ToolServices& host, std::string vi
 
 namespace {
 
+/** Writes `lines` beside `output` as its subtitles, by way of the private folder. */
+QCoro::Task<> writeSubtitlesBeside(
+    services::ToolServices& host, std::string folder, std::string output, std::vector<formats::SubtitleLine> lines)
+{
+    const std::string written = clipSubtitlesPath(partialIn(folder, output));
+    const std::string subtitles = clipSubtitlesPath(output);
+    std::string text = formats::toSrt(lines);
+    co_await host.writeText(written, std::move(text));
+    co_await host.renameFile(written, subtitles);
+}
+
 /** Cuts the clip through its private folder; see cutClipTo. */
 QCoro::Task<CutOutcome> cutThrough(services::ToolServices& host, ClipCut cut, std::string folder,
     std::function<void(double)> onPercent, std::shared_ptr<services::RunStopper> stopper)
@@ -151,12 +183,81 @@ QCoro::Task<CutOutcome> cutThrough(services::ToolServices& host, ClipCut cut, st
         throw services::AppError(failureOf(result));
     co_await host.renameFile(partial, cut.output);
     if (cut.subtitles) {
-        const std::string subtitles = clipSubtitlesPath(cut.output);
-        const std::string written = clipSubtitlesPath(partialIn(folder, cut.output));
-        const std::string text = formats::toSrt(formats::subtitlesWithin(*cut.subtitles, cut.start, cut.end));
-        co_await host.writeText(written, text);
-        co_await host.renameFile(written, subtitles);
+        std::vector<formats::SubtitleLine> lines = formats::subtitlesWithin(*cut.subtitles, cut.start, cut.end);
+        co_await writeSubtitlesBeside(host, folder, cut.output, std::move(lines));
     }
+    co_return outcome;
+}
+
+/** Where each clip starts in the joined file, from vantelo-cut's "clip_start_us=" lines, in seconds. */
+std::vector<double> clipStartsOf(const services::RunResult& result)
+{
+    constexpr std::string_view kClipStart = "clip_start_us=";
+    std::vector<double> starts;
+    for (const std::string& line : result.stdoutLines)
+        if (line.starts_with(kClipStart))
+            starts.push_back(std::stod(line.substr(kClipStart.size())) / 1e6);
+    return starts;
+}
+
+std::vector<formats::JoinedStretch> joinedStretches(const std::vector<TimeRange>& clips, const std::vector<double>& starts)
+{
+    if (starts.size() != clips.size())
+        throw services::AppError("The joined video did not say where each of its clips starts.");
+    std::vector<formats::JoinedStretch> stretches;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        stretches.push_back({clips[i].start, clips[i].end, starts[i]});
+    return stretches;
+}
+
+/** Joins the clips through the private folder; see joinClipsTo. */
+QCoro::Task<CutOutcome> joinThrough(services::ToolServices& host, ClipJoin join, std::string folder,
+    std::function<void(double)> onPercent, std::shared_ptr<services::RunStopper> stopper)
+{
+    const std::string partial = partialIn(folder, join.output);
+    double seconds = 0;
+    for (const TimeRange& clip : join.clips)
+        seconds += clip.end - clip.start;
+    ToolCall call = joinCall(toolInputOf(join.video), join.clips, join.mode, partial);
+    const services::RunResult result = co_await run(host, std::move(call), seconds, onPercent, stopper);
+    if (stopper && stopper->stopped())
+        co_return CutOutcome{true, std::nullopt};
+    if (const std::optional<std::string> reason = declinedReason(result))
+        throw services::AppError("These clips cannot be joined into one video: " + *reason + ".");
+    if (result.code != 0)
+        throw services::AppError(failureOf(result));
+    const std::vector<formats::JoinedStretch> stretches = joinedStretches(join.clips, clipStartsOf(result));
+    co_await host.renameFile(partial, join.output);
+    if (join.subtitles) {
+        std::vector<formats::SubtitleLine> lines = formats::subtitlesOfJoin(*join.subtitles, stretches);
+        co_await writeSubtitlesBeside(host, folder, join.output, std::move(lines));
+    }
+    CutOutcome outcome;
+    co_return outcome;
+}
+
+using FolderWork = std::function<QCoro::Task<CutOutcome>(std::string folder)>;
+
+/**
+ * Checks the video and the output, then does `work` in a new private folder beside the output and
+ * removes the folder whatever happened.
+ */
+QCoro::Task<CutOutcome> throughPrivateFolder(
+    services::ToolServices& host, std::string video, std::string output, FolderWork work)
+{
+    co_await videoInput(host, video);
+    co_await refuseSourceOverwrite(host, video, output);
+    const std::string folder = co_await host.makePrivateFolderBeside(output);
+    std::exception_ptr failure;
+    CutOutcome outcome;
+    try {
+        outcome = co_await work(folder);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await removeQuietly(host, folder);
+    if (failure)
+        std::rethrow_exception(failure);
     co_return outcome;
 }
 
@@ -165,19 +266,24 @@ QCoro::Task<CutOutcome> cutThrough(services::ToolServices& host, ClipCut cut, st
 QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std::function<void(double)> onPercent,
     std::shared_ptr<services::RunStopper> stopper)
 {
-    co_await videoInput(host, cut.video);
-    co_await refuseSourceOverwrite(host, cut.video, cut.output);
-    const std::string folder = co_await host.makePrivateFolder(formats::splitPath(cut.output).path);
-    std::exception_ptr failure;
-    CutOutcome outcome;
-    try {
-        outcome = co_await cutThrough(host, std::move(cut), folder, std::move(onPercent), std::move(stopper));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await removeQuietly(host, folder);
-    if (failure)
-        std::rethrow_exception(failure);
+    std::string video = cut.video;
+    std::string output = cut.output;
+    FolderWork work = [&host, cut = std::move(cut), onPercent = std::move(onPercent), stopper = std::move(stopper)](
+                          std::string folder) { return cutThrough(host, cut, std::move(folder), onPercent, stopper); };
+    CutOutcome outcome = co_await throughPrivateFolder(host, std::move(video), std::move(output), std::move(work));
+    co_return outcome;
+}
+
+QCoro::Task<CutOutcome> joinClipsTo(services::ToolServices& host, ClipJoin join,
+    std::function<void(double)> onPercent, std::shared_ptr<services::RunStopper> stopper)
+{
+    if (join.clips.empty())
+        throw services::AppError("There are no clips to join.");
+    std::string video = join.video;
+    std::string output = join.output;
+    FolderWork work = [&host, join = std::move(join), onPercent = std::move(onPercent), stopper = std::move(stopper)](
+                          std::string folder) { return joinThrough(host, join, std::move(folder), onPercent, stopper); };
+    CutOutcome outcome = co_await throughPrivateFolder(host, std::move(video), std::move(output), std::move(work));
     co_return outcome;
 }
 

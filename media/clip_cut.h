@@ -74,6 +74,33 @@ QCoro::Task<> refuseSourceOverwrite(services::ToolServices& host, std::string vi
 QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std::function<void(double)> onPercent,
     std::shared_ptr<services::RunStopper> stopper);
 
+/** A stretch of a video, in seconds. */
+struct TimeRange {
+    double start = 0;
+    double end = 0;
+};
+
+/** Clips of one video joined into one file, one after another in their order. */
+struct ClipJoin {
+    std::string video;
+    std::vector<TimeRange> clips;
+    std::string output;
+    CutMode mode = CutMode::SMART;
+    /** The video's lines, when the joined file's subtitles are to be written beside it. */
+    std::optional<std::vector<formats::SubtitleLine>> subtitles;
+};
+
+/** vantelo-cut joining the clips of `input` (see toolInputOf) into the file `output`, with progress. */
+ToolCall joinCall(const std::string& input, const std::vector<TimeRange>& clips, CutMode mode, const std::string& output);
+
+/**
+ * Joins the clips into one file as cutClipTo cuts one: through a private folder, moved into place
+ * only when whole, with the re-timed subtitles beside it when asked. A video the join cannot take
+ * as it is fails with an AppError that says why. `cancelled` when stopped.
+ */
+QCoro::Task<CutOutcome> joinClipsTo(services::ToolServices& host, ClipJoin join, std::function<void(double)> onPercent,
+    std::shared_ptr<services::RunStopper> stopper);
+
 /** One clip of a batch: its id and file name, for the listener, and its cut. */
 struct BatchClip {
     std::string id;

@@ -148,6 +148,64 @@ TEST(CutClipTo, ProgressAndSubtitles_ReachTheCaller)
     EXPECT_EQ(host.files.at("/out/intro.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n");
 }
 
+TEST(JoinClipsTo, Runs_EndWithTheJoinedFileOrNothing)
+{
+    const std::string output = "/out/reel.mp4";
+    const std::string partial = "/out/.vantelo-cut-1/reel.part.mp4";
+    const media::ToolCall expectedCall{"../bin//vantelo-cut",
+        {"-join", "20.000-22.500,5.040-6.000", "-mode", "smart", "-i", "file:/v/talk.mp4", "-progress", "pipe:1", "-y",
+            "file:" + partial}};
+    struct Case {
+        const char* what;
+        RunResult run;
+        bool stop;
+        bool written;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"a join", exited(0, {"clip_start_us=0", "clip_start_us=2500000", "progress=end"}), false, true, ""},
+        {"a video it declines", exited(3, {"fallback=the video codec is prores"}), false, false,
+            "These clips cannot be joined into one video: the video codec is prores."},
+        {"a tool that fails", exited(1, {}, {"cannot write file:reel.part.mp4: No space left on device"}), false, false,
+            "cannot write file:reel.part.mp4: No space left on device"},
+        {"a join stopped by the user", RunResult{std::nullopt, 15, {}, {}}, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHostServices host;
+        auto stopper = std::make_shared<services::RunStopper>();
+        host.onRun = [&](const FakeHostServices::Run&) {
+            host.files[partial] = "partly written";
+            if (c.stop)
+                stopper->stop();
+            return c.run;
+        };
+        media::ClipJoin join{"/v/talk.mp4", {{20, 22.5}, {5.04, 6}}, output, media::CutMode::SMART,
+            std::vector<formats::SubtitleLine>{{"1", "", 5.5, "", 7, "Earlier"}, {"2", "", 21, "", 23, "Later"}}};
+        std::string failure;
+        std::optional<media::CutOutcome> outcome;
+        try {
+            outcome = runTask(media::joinClipsTo(host, join, {}, stopper));
+        } catch (const services::AppError& error) {
+            failure = error.what();
+        }
+        ASSERT_EQ(host.runs.size(), 1u);
+        EXPECT_EQ((media::ToolCall{host.runs[0].name, host.runs[0].args}), expectedCall);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(host.files.contains(output), c.written);
+        EXPECT_EQ(host.files.contains("/out/reel.srt"), c.written);
+        EXPECT_FALSE(host.folders.contains("/out/.vantelo-cut-1/")) << "no partial file or folder is left";
+        if (outcome) {
+            EXPECT_EQ(outcome->cancelled, c.stop);
+        }
+        if (c.written) {
+            EXPECT_EQ(host.files.at("/out/reel.srt"),
+                "1\r\n00:00:01,000 --> 00:00:02,500\r\nLater\r\n\r\n"
+                "2\r\n00:00:02,960 --> 00:00:03,460\r\nEarlier\r\n\r\n");
+        }
+    }
+}
+
 namespace {
 
 class RecordingListener : public media::CutBatchListener {

@@ -35,9 +35,13 @@ public:
     virtual QCoro::Task<bool> exists(std::string path, BaseFolder base = BaseFolder::None) = 0;
     /** Whether two paths name one file: the same file on disk, or one canonical path. */
     virtual QCoro::Task<bool> sameFile(std::string first, std::string second) = 0;
-    /** A new folder inside `parent` that only the user may enter; answers its path with a trailing separator. */
-    virtual QCoro::Task<std::string> makePrivateFolder(std::string parent) = 0;
-    /** Removes a folder that makePrivateFolder made, with what is left in it. */
+    /**
+     * A new folder beside `output` that only the user may enter, to write `output` through: its
+     * entries may be written and moved out while it lasts. `output` must be a path the caller may
+     * write. Answers the folder's path with a trailing separator.
+     */
+    virtual QCoro::Task<std::string> makePrivateFolderBeside(std::string output) = 0;
+    /** Removes a folder that makePrivateFolderBeside made, with what is left in it. */
     virtual QCoro::Task<> removePrivateFolder(std::string folder) = 0;
 
     /**

@@ -26,6 +26,8 @@ TEST(CommandTable, EveryRunTheMediaCodeStarts_PassesUnchanged)
         // The transcription service answers with one subtitle, so that the request completes.
         if (run.name == "curl_transcription")
             return services::RunResult{0, std::nullopt, {"1", "00:00:00,000 --> 00:00:01,000", "Hi"}, {}};
+        if (run.name == "../bin//vantelo-cut")
+            return services::RunResult{0, std::nullopt, {"clip_start_us=0", "clip_start_us=7500000"}, {}};
         return services::RunResult{0, std::nullopt, {}, {}};
     };
     const formats::Clip clip{"17", "", 0, 1, 83.456, 90, 6544, std::nullopt};
@@ -37,6 +39,9 @@ TEST(CommandTable, EveryRunTheMediaCodeStarts_PassesUnchanged)
     runTask(media::requestTranscription(host, audio, "/v/talk.mp4", "sk-test", "en", kEndpoint));
     for (const media::CutMode mode : {media::CutMode::SMART, media::CutMode::REENCODE})
         runTask(media::cutClipTo(host, {"/v/my talk.mov", 5, 12.5, "/out/clip.mov", mode, std::nullopt}, {}, nullptr));
+    for (const media::CutMode mode : {media::CutMode::SMART, media::CutMode::REENCODE})
+        runTask(media::joinClipsTo(
+            host, {"/v/talk.mp4", {{5, 12.5}, {0.04, 1.2}}, "/out/reel.mp4", mode, std::nullopt}, {}, nullptr));
     // A smart cut the source does not allow goes on with the full re-encode.
     host.onRun = [](const FakeHostServices::Run& run) {
         return run.name == "../bin/vantelo-cut" ? services::RunResult{3, std::nullopt, {"fallback=vfr"}, {}}
@@ -54,6 +59,6 @@ TEST(CommandTable, EveryRunTheMediaCodeStarts_PassesUnchanged)
     }
     EXPECT_EQ(tools,
         (std::set<std::string>{"../bin/ffmpeg", "../bin//ffmpeg", ".././bin/ffmpeg", "../bin/./ffmpeg",
-            "../bin/vantelo-cut", "curl_transcription"}))
+            "../bin/vantelo-cut", "../bin//vantelo-cut", "curl_transcription"}))
         << "every tool of the table is started somewhere above";
 }

@@ -174,3 +174,34 @@ TEST(QtHostServices, ABoxClosedTwiceBeforeItsWaitResumes_AnswersItsFirstResultAn
     // Whatever the second close queued is delivered now, and must reach nothing.
     QTest::qWait(200);
 }
+
+TEST(HostServices, CutsIntoAChosenFolderOrFile_WriteThroughTheirPrivateFolder)
+{
+    RunningHost host;
+    const fs::path home = qEnvironmentVariable("HOME").toStdString();
+    const fs::path chosenFolder = home / "chosen clips";
+    const fs::path savedAs = home / "reels" / "reel.mp4";
+    fs::create_directories(chosenFolder);
+    fs::create_directories(savedAs.parent_path());
+    // As the folder and save dialogs grant them: a folder's entries, or one file.
+    host.scopes.grant(chosenFolder.string());
+    host.scopes.grant(savedAs.string());
+    for (const fs::path& output : {chosenFolder / "clip.mp4", savedAs}) {
+        SCOPED_TRACE(output.string());
+        const std::string folder = runTask(host.services.makePrivateFolderBeside(output.string()));
+        std::ofstream(folder + "clip.part.mp4") << "clip";
+        runTask(host.services.renameFile(folder + "clip.part.mp4", output.string()));
+        runTask(host.services.writeText(folder + "clip.srt", "1", services::BaseFolder::None));
+        runTask(host.services.removePrivateFolder(folder));
+        EXPECT_EQ(runTask(host.services.readText(output.string(), services::BaseFolder::None)), "clip");
+        EXPECT_FALSE(fs::exists(folder));
+    }
+    const std::string elsewhere = (savedAs.parent_path() / "other.mp4").string();
+    EXPECT_EQ(refusal(host.services.makePrivateFolderBeside(elsewhere)),
+        "path not allowed on the configured scope: " + elsewhere);
+    const std::string notMade = (chosenFolder / "plain").string();
+    fs::create_directories(notMade);
+    EXPECT_EQ(vantelo::testing::errorTextOf([&] { runTask(host.services.removePrivateFolder(notMade)); }),
+        "not a private folder of this run: " + notMade);
+    EXPECT_TRUE(fs::exists(notMade));
+}

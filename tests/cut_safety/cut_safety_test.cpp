@@ -72,9 +72,9 @@ public:
             co_return co_await m_disk.exists(path, base);
         co_return co_await FakeHostServices::exists(path, base);
     }
-    QCoro::Task<std::string> makePrivateFolder(std::string parent) override
+    QCoro::Task<std::string> makePrivateFolderBeside(std::string output) override
     {
-        co_return co_await m_disk.makePrivateFolder(std::move(parent));
+        co_return co_await m_disk.makePrivateFolderBeside(std::move(output));
     }
     QCoro::Task<> removePrivateFolder(std::string folder) override
     {

@@ -127,9 +127,9 @@ public:
     {
         co_return !missingFiles.contains(path) && !folders.contains(path);
     }
-    QCoro::Task<std::string> makePrivateFolder(std::string parent) override
+    QCoro::Task<std::string> makePrivateFolderBeside(std::string output) override
     {
-        std::string folder = parent + ".vantelo-cut-" + std::to_string(++m_privateFolders) + "/";
+        std::string folder = output.substr(0, output.find_last_of('/') + 1) + ".vantelo-cut-" + std::to_string(++m_privateFolders) + "/";
         folders.insert(folder);
         co_return folder;
     }

@@ -15,6 +15,9 @@ constexpr const char* kPartialMp3 = "\\.part\\.mp3$";
 constexpr const char* kPartialMp4 = "\\.part\\.mp4$";
 // Clips too, in their video's container, named through the file protocol.
 constexpr const char* kPartialClip = "^file:.*\\.part\\.[^./\\\\]+$";
+// A join's clips: start-end pairs in seconds with their milliseconds, in the order they follow.
+constexpr const char* kJoinedClips = "^[0-9]+\\.[0-9]{3}-[0-9]+\\.[0-9]{3}(,[0-9]+\\.[0-9]{3}-[0-9]+\\.[0-9]{3})*$";
+constexpr const char* kJoinMode = "^(smart|reencode)$";
 constexpr const char* kOpenerRule = "^((mailto:\\w+)|(tel:\\w+)|(https?://\\w+)).+";
 
 std::vector<ArgumentRule> rules(std::initializer_list<ArgumentRule> list)
@@ -66,6 +69,9 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
         {"../bin/vantelo-cut", true, "",
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)})},
+        {"../bin//vantelo-cut", true, "",
+            rules({fixed("-join"), freeArg(kJoinedClips), fixed("-mode"), freeArg(kJoinMode), fixed("-i"),
+                freeArg(kFileInput), fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)})},
         {"../bin//ffmpeg", true, "",
             rules({fixed("-i"), freeArg(kFileInput), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
                 fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kPartialMp3)})},

@@ -134,10 +134,18 @@ std::string QtHostServices::scopedPath(const std::string& path, services::BaseFo
     std::string resolved = path;
     if (!files::pathFromUtf8(path).is_absolute() && base != services::BaseFolder::None)
         resolved = (base == services::BaseFolder::AppConfig ? m_paths.config : m_paths.videos).toStdString() + path;
+    if (inPrivateFolder(resolved))
+        return scopes::canonicalPath(resolved);
     auto admitted = m_scopes.files.admitted(resolved);
     if (!admitted)
         throw HostError("path not allowed on the configured scope: " + resolved);
     return std::move(*admitted);
+}
+
+bool QtHostServices::inPrivateFolder(const std::string& path) const
+{
+    const std::string entry = scopes::canonicalPath(path);
+    return m_privateFolders.contains(files::utf8Of(files::pathFromUtf8(entry).parent_path()));
 }
 
 QCoro::Task<std::string> QtHostServices::readBytes(std::string path, services::BaseFolder base)
@@ -210,10 +218,14 @@ QCoro::Task<> QtHostServices::renameFile(std::string from, std::string to)
     co_return;
 }
 
-QCoro::Task<std::string> QtHostServices::makePrivateFolder(std::string parent)
+QCoro::Task<std::string> QtHostServices::makePrivateFolderBeside(std::string output)
 {
+    // Only where the output itself may be written, as a file the user chose to save is.
+    const std::string target = scopedPath(output, services::BaseFolder::None);
     try {
-        co_return files::makePrivateFolder(scopedPath(parent, services::BaseFolder::None));
+        std::string folder = files::makePrivateFolder(files::utf8Of(files::pathFromUtf8(target).parent_path()));
+        m_privateFolders.insert(scopes::canonicalPath(folder));
+        co_return folder;
     } catch (const std::runtime_error& failure) {
         throw HostError(failure.what());
     }
@@ -221,8 +233,12 @@ QCoro::Task<std::string> QtHostServices::makePrivateFolder(std::string parent)
 
 QCoro::Task<> QtHostServices::removePrivateFolder(std::string folder)
 {
+    const std::string made = scopes::canonicalPath(folder);
+    if (!m_privateFolders.contains(made))
+        throw HostError("not a private folder of this run: " + folder);
     try {
-        files::removePrivateFolder(scopedPath(folder, services::BaseFolder::None));
+        files::removePrivateFolder(made);
+        m_privateFolders.erase(made);
     } catch (const std::runtime_error& failure) {
         throw HostError(failure.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "services/host_services.h"
 #include "shell/app_paths.h"
@@ -29,7 +30,7 @@ public:
     QCoro::Task<bool> isRegularFile(std::string path) override;
     QCoro::Task<bool> exists(std::string path, services::BaseFolder base) override;
     QCoro::Task<bool> sameFile(std::string first, std::string second) override;
-    QCoro::Task<std::string> makePrivateFolder(std::string parent) override;
+    QCoro::Task<std::string> makePrivateFolderBeside(std::string output) override;
     QCoro::Task<> removePrivateFolder(std::string folder) override;
 
     std::string videoFolder() const override;
@@ -71,14 +72,18 @@ private:
         std::string text, std::string title, services::MessageKind kind, QMessageBox::StandardButtons buttons);
     /** Shows a file dialog and grants the path chosen in it. */
     QCoro::Task<std::optional<std::string>> chosenPath(QFileDialog* dialog);
-    /** The path taken inside the base folder, checked against the file scope. */
+    /** The path taken inside the base folder, checked against the file scope and the private folders. */
     std::string scopedPath(const std::string& path, services::BaseFolder base) const;
+    /** Whether `path` is an entry of a private folder made for an output this run. */
+    bool inPrivateFolder(const std::string& path) const;
 
     WindowManager& m_windows;
     HostScopes& m_scopes;
     AppPaths m_paths;
     std::string m_storageFile;
     std::map<std::string, std::string> m_storage;
+    /** Canonical paths of the private folders made and not yet removed. */
+    std::set<std::string> m_privateFolders;
 };
 
 } // namespace vantelo::host
