@@ -41,8 +41,9 @@ Commands:
   report text|json|csv [--video PATH] FILE
                         the clip report for a JSON array of clips (needs --video)
                         or for a project file (its clips and, unless given, its video)
-  export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--mode smart|reencode] [--dry-run] PROJECT
-                        cuts the clips of a project file into video files
+  export [--out DIR | --join FILE] [--clips ID,...] [--srt] [--jobs N] [--mode smart|reencode]
+         [--dry-run] PROJECT
+                        cuts the clips of a project file into video files, or joins them into one
 
 FILE may be "-" for standard input. "vantelo-cli COMMAND --help" explains one command;
 "vantelo-cli --version" prints the version.
@@ -62,11 +63,13 @@ const std::map<std::string, std::string> kCommandHelp{
         "FILE is a JSON array of clips, or a project file. The report lists the clips in their\n"
         "order; names use the base name and extension of PATH, or of the project's video.\n"},
     {"export",
-        "usage: vantelo-cli export [--out DIR] [--clips ID,...] [--srt] [--jobs N] [--mode smart|reencode]\n"
-        "                          [--dry-run] PROJECT\n\n"
+        "usage: vantelo-cli export [--out DIR | --join FILE] [--clips ID,...] [--srt] [--jobs N]\n"
+        "                          [--mode smart|reencode] [--dry-run] PROJECT\n\n"
         "Cuts the clips of the project file PROJECT out of its video, as the editor's export does,\n"
         "one file per clip named as the editor names it; clips that would share a name get _2, _3...\n\n"
         "  --out DIR       the folder for the clips (default: the configured output folder)\n"
+        "  --join FILE     join the clips, one after another, into the one video FILE instead (its\n"
+        "                  subtitles, with --srt, beside it); its folder must exist\n"
         "  --clips ID,...  only these clips, in this order (default: every clip)\n"
         "  --srt           also write each clip's subtitles beside it, as NAME.srt\n"
         "  --jobs N        cut N clips at once (default 1)\n"

@@ -21,6 +21,7 @@
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
 #include "media/clip_cut.h"
+#include "media/media_tool.h"
 #include "shell/app_paths.h"
 #include "vantelo/build_settings.h"
 
@@ -138,6 +139,25 @@ QCoro::Task<std::optional<std::string>> cutAll(CliToolServices& tools, std::vect
     co_return stopped;
 }
 
+/** Joins the clips, shown as one item of the printer; answers what failed, if anything did. */
+QCoro::Task<std::optional<std::string>> joinAll(CliToolServices& tools, media::ClipJoin join, std::string fileName,
+    ProgressPrinter& printer, std::shared_ptr<services::RunStopper> stopper)
+{
+    std::optional<std::string> failure;
+    try {
+        const media::BatchClip shown{"", fileName, {}};
+        const std::function<void(double)> onPercent
+            = [&printer, &shown](double percent) { printer.progressed(shown, percent); };
+        printer.started(shown);
+        const media::CutOutcome outcome = co_await media::joinClipsTo(tools, std::move(join), onPercent, stopper);
+        if (!outcome.cancelled)
+            printer.finished(shown, outcome);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    co_return failure;
+}
+
 volatile std::sig_atomic_t g_interruption = 0;
 
 extern "C" void noteInterruption(int signal)
@@ -179,6 +199,36 @@ private:
     void (*m_previousTerminate)(int);
 };
 
+/** `export --join`: the chosen clips into one file. */
+int runJoin(const formats::ProjectDocument& project, const ExportOptions& options, std::ostream& out, std::ostream& err,
+    bool live)
+{
+    media::ClipJoin join = plannedJoin(project, options);
+    const formats::PathParts target = formats::splitPath(join.output);
+    const std::string fileName = join.output.substr(target.path.size());
+    if (options.dryRun) {
+        const std::string partial = media::partialIn(target.path + ".vantelo-cut-XXXXXX/", join.output);
+        const media::ToolCall call = media::joinCall(media::toolInputOf(join.video), join.clips, join.mode, partial);
+        out << shellCommandLine(toolProgram(call.tool).toStdString(), call.args) << '\n';
+        return 0;
+    }
+    ProgressPrinter printer(out, live, 1);
+    CliToolServices tools;
+    auto stopper = std::make_shared<services::RunStopper>();
+    const InterruptionStops interruption(stopper);
+    const std::optional<std::string> failure
+        = QCoro::waitFor(joinAll(tools, std::move(join), fileName, printer, stopper));
+    if (interruption.signal()) {
+        err << "vantelo-cli: interrupted; the joined video was not written\n";
+        return 128 + interruption.signal();
+    }
+    if (failure) {
+        err << "vantelo-cli: " << terminalSafe(*failure) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runExport(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err, bool live)
@@ -193,6 +243,8 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
     if (!QCoreApplication::instance())
         app.emplace(argc, argv);
 
+    if (options.joinInto)
+        return runJoin(project, options, out, err, live);
     // Only without --out is app.conf read: a damaged one must not stop an export that names its folder.
     const std::string folder = formats::folderPrefix(options.outFolder ? *options.outFolder : configuredOutputFolder());
     std::vector<media::BatchClip> cuts = plannedCuts(project, folder, options);

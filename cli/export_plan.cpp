@@ -37,13 +37,13 @@ int jobCount(const std::string& text)
     return jobs;
 }
 
-/** The folder as an absolute path: a relative one is taken in the current folder. */
-std::string outFolder(const std::string& folder)
+/** The path as an absolute one: a relative one is taken in the current folder. */
+std::string absoluteOutput(const std::string& option, const std::string& path, const char* what)
 {
     // An unset shell variable must not send the clips to the root folder.
-    if (folder.empty())
-        throw UsageError("--out needs a folder");
-    return host::files::utf8Of(std::filesystem::absolute(host::files::pathFromUtf8(folder)));
+    if (path.empty())
+        throw UsageError(option + " needs " + what);
+    return host::files::utf8Of(std::filesystem::absolute(host::files::pathFromUtf8(path)));
 }
 
 media::CutMode cutMode(const std::string& text)
@@ -96,7 +96,9 @@ ExportOptions exportOptionsFrom(const std::vector<std::string>& args)
             return args[i];
         };
         if (arg == "--out")
-            options.outFolder = outFolder(value());
+            options.outFolder = absoluteOutput(arg, value(), "a folder");
+        else if (arg == "--join")
+            options.joinInto = absoluteOutput(arg, value(), "a file");
         else if (arg == "--clips")
             options.clipIds = splitIds(value());
         else if (arg == "--jobs")
@@ -116,12 +118,16 @@ ExportOptions exportOptionsFrom(const std::vector<std::string>& args)
     }
     if (!project)
         throw UsageError("export needs a PROJECT file");
+    if (options.joinInto && (options.outFolder || options.jobs != 1))
+        throw UsageError("--join writes one file: it takes neither --out nor --jobs");
     options.project = *project;
     return options;
 }
 
-std::vector<media::BatchClip> plannedCuts(
-    const formats::ProjectDocument& project, const std::string& folder, const ExportOptions& options)
+namespace {
+
+/** The clips the options choose, in their order; the video is checked first. */
+std::vector<formats::Clip> chosenClips(const formats::ProjectDocument& project, const ExportOptions& options)
 {
     std::vector<formats::Clip> chosen;
     if (options.clipIds)
@@ -129,9 +135,17 @@ std::vector<media::BatchClip> plannedCuts(
             chosen.push_back(clipWithId(project.clips, id));
     else
         chosen = project.clips;
-
     // A video path FFmpeg could misread fails every clip alike: it is refused before anything runs.
     media::toolInputOf(project.inputVideoPath);
+    return chosen;
+}
+
+} // namespace
+
+std::vector<media::BatchClip> plannedCuts(
+    const formats::ProjectDocument& project, const std::string& folder, const ExportOptions& options)
+{
+    const std::vector<formats::Clip> chosen = chosenClips(project, options);
     const formats::PathParts video = formats::splitPath(project.inputVideoPath);
     const std::vector<std::string> names = formats::clipFileNames(video.file, video.extension, chosen);
     std::vector<media::BatchClip> cuts;
@@ -142,6 +156,16 @@ std::vector<media::BatchClip> plannedCuts(
         cuts.push_back({chosen[i].id, names[i], std::move(cut)});
     }
     return cuts;
+}
+
+media::ClipJoin plannedJoin(const formats::ProjectDocument& project, const ExportOptions& options)
+{
+    media::ClipJoin join{project.inputVideoPath, {}, options.joinInto.value_or(""), options.mode, std::nullopt};
+    for (const formats::Clip& clip : chosenClips(project, options))
+        join.clips.push_back({clip.start, clip.end});
+    if (options.subtitles)
+        join.subtitles = project.srtArray;
+    return join;
 }
 
 std::string shellCommandLine(const std::string& program, const std::vector<std::string>& arguments)

@@ -13,6 +13,8 @@ namespace vantelo::cli {
 struct ExportOptions {
     std::string project;
     std::optional<std::string> outFolder;
+    /** The one file the clips are joined into, instead of a file each. */
+    std::optional<std::string> joinInto;
     std::optional<std::vector<std::string>> clipIds;
     bool subtitles = false;
     int jobs = 1;
@@ -30,6 +32,9 @@ ExportOptions exportOptionsFrom(const std::vector<std::string>& args);
  */
 std::vector<media::BatchClip> plannedCuts(
     const formats::ProjectDocument& project, const std::string& folder, const ExportOptions& options);
+
+/** The join of the chosen clips (as plannedCuts chooses them) into `options.joinInto`. */
+media::ClipJoin plannedJoin(const formats::ProjectDocument& project, const ExportOptions& options);
 
 /** A command line a POSIX shell reads back as the same program and arguments. */
 std::string shellCommandLine(const std::string& program, const std::vector<std::string>& arguments);

@@ -50,6 +50,9 @@ TEST(ExportOptions, RefusesMistakesAsUsageErrors)
         {"a.vnl", "--clips", ""},
         {"a.vnl", "--clips", "1,"},
         {"a.vnl", "--force"},
+        {"a.vnl", "--join", ""},
+        {"a.vnl", "--join", "/r/reel.mp4", "--out", "/out"},
+        {"a.vnl", "--join", "/r/reel.mp4", "--jobs", "2"},
     };
     for (const auto& args : mistakes)
         EXPECT_THROW(exportOptionsFrom(args), cli::UsageError) << testing::PrintToString(args);
@@ -93,6 +96,24 @@ TEST(PlannedCuts, TakesChosenClipsInTheirOrderAndRefusesUnknownIdsAndRelativeVid
         cli::plannedCuts(project("/media/talk.mov"), "/out/", optionsFor({"--clips", "4"})), std::runtime_error);
     for (const char* video : {"talk.mp4", "-i.mp4", "concat:a.mp4|b.mp4", ""})
         EXPECT_THROW(cli::plannedCuts(project(video), "/out/", optionsFor({})), services::AppError) << video;
+}
+
+TEST(PlannedJoin, JoinsTheChosenClipsInTheirOrderWithTheModeAndLines)
+{
+    formats::ProjectDocument document = project("/media/talk.mov");
+    document.srtArray.push_back({"1", "00:00:01,500", 1.5, "00:00:04,000", 4, "One"});
+    const cli::ExportOptions options
+        = optionsFor({"--join", "/r/reel.mov", "--clips", "7,3", "--srt", "--mode", "reencode"});
+    const media::ClipJoin join = cli::plannedJoin(document, options);
+    EXPECT_EQ(join.video, "/media/talk.mov");
+    EXPECT_EQ(join.output, "/r/reel.mov");
+    ASSERT_EQ(join.clips.size(), 2u);
+    EXPECT_EQ(join.clips[0].start, 6);
+    EXPECT_EQ(join.clips[1].end, 4);
+    EXPECT_EQ(join.mode, media::CutMode::REENCODE);
+    EXPECT_EQ(join.subtitles, document.srtArray);
+    EXPECT_EQ(cli::plannedJoin(document, optionsFor({"--join", "/r/all.mov"})).clips.size(), 2u);
+    EXPECT_THROW(cli::plannedJoin(project("talk.mov"), options), services::AppError);
 }
 
 TEST(ShellCommandLine, QuotesWhatAShellWouldReadOtherwise)

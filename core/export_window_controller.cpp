@@ -11,8 +11,9 @@
 namespace vantelo::core {
 namespace {
 
-constexpr const char* kFields[] = {"list", "rows", "sortOrder", "selectedIds", "selectAll", "videoPath", "exporting",
-    "processingId", "processingPercent", "batchTotal", "completedIds", "failedIds", "reencodedIds", "appConfig"};
+constexpr const char* kFields[]
+    = {"list", "rows", "sortOrder", "selectedIds", "selectAll", "videoPath", "exporting", "processingId",
+        "processingPercent", "batchTotal", "completedIds", "failedIds", "reencodedIds", "joining", "appConfig"};
 
 std::vector<ClipRef> clipsFrom(const Json& value)
 {
@@ -91,6 +92,10 @@ void ExportWindowController::addExportActions()
         co_await exportSelection();
         co_return Json();
     });
+    addAction("joinSelection", [this](const Json&) -> QCoro::Task<Json> {
+        Json path = co_await joinSelection();
+        co_return path;
+    });
     addAction("cancelExport", [this](const Json&) -> QCoro::Task<Json> {
         if (m_state.exporting && m_stopper)
             m_stopper->stop();
@@ -153,6 +158,8 @@ Json ExportWindowController::field(const std::string& name) const
         return m_state.failedIds;
     if (name == "reencodedIds")
         return m_state.reencodedIds;
+    if (name == "joining")
+        return m_state.joining;
     return m_state.appConfig;
 }
 
@@ -316,6 +323,11 @@ void ExportWindowController::started(const media::BatchClip& clip)
 
 void ExportWindowController::progressed(const media::BatchClip&, double percent)
 {
+    showPercent(percent);
+}
+
+void ExportWindowController::showPercent(double percent)
+{
     if (static_cast<int>(percent) == m_state.processingPercent)
         return;
     m_state.processingPercent = static_cast<int>(percent);
@@ -359,9 +371,7 @@ QCoro::Task<> ExportWindowController::exportSelection()
     } catch (...) {
         failure = std::current_exception();
     }
-    m_state.exporting = false;
-    m_state.processingId.reset();
-    publish({"exporting", "processingId"});
+    endExport();
     if (failure) {
         co_await showErrorDialog(m_host, failure);
         co_return;
@@ -372,6 +382,58 @@ QCoro::Task<> ExportWindowController::exportSelection()
     for (const std::string& name : m_failedNames)
         text += "\n" + name;
     co_await m_host.message(text, "Export", services::MessageKind::Warning);
+}
+
+void ExportWindowController::endExport()
+{
+    m_state.exporting = false;
+    m_state.joining = false;
+    m_state.processingId.reset();
+    publish({"exporting", "joining", "processingId"});
+}
+
+media::ClipJoin ExportWindowController::joinOf(const std::vector<ClipRef>& clips, const std::string& output) const
+{
+    media::ClipJoin join{m_state.videoPath, {}, output, cutModeOf(m_state.appConfig), std::nullopt};
+    for (const ClipRef& clip : clips)
+        join.clips.push_back({clip->start, clip->end});
+    if (writesSubtitles(m_state.appConfig))
+        join.subtitles = m_lines;
+    return join;
+}
+
+QCoro::Task<Json> ExportWindowController::joinSelection()
+{
+    const std::vector<ClipRef> clips = selectedClips();
+    if (m_state.exporting || clips.empty())
+        co_return Json();
+    const std::string extension = m_state.videoParts.extension.empty() ? "mp4" : m_state.videoParts.extension;
+    std::vector<services::FileFilter> filters{services::FileFilter{"Video", {extension}}};
+    const std::optional<std::string> output = co_await m_host.saveDialog("Join into one video", std::move(filters));
+    if (!output)
+        co_return Json();
+    m_stopper = std::make_shared<services::RunStopper>();
+    m_state.exporting = true;
+    m_state.joining = true;
+    m_state.processingPercent = 0;
+    m_state.batchTotal = 1;
+    publish({"exporting", "joining", "processingPercent", "batchTotal"});
+    std::exception_ptr failure;
+    media::CutOutcome outcome;
+    try {
+        const std::function<void(double)> onPercent = [this](double percent) { showPercent(percent); };
+        media::ClipJoin join = joinOf(clips, *output);
+        outcome = co_await media::joinClipsTo(m_host, std::move(join), onPercent, m_stopper);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    endExport();
+    if (failure) {
+        co_await showErrorDialog(m_host, failure);
+        co_return Json();
+    }
+    Json path = outcome.cancelled ? Json() : Json(*output);
+    co_return path;
 }
 
 QCoro::Task<Json> ExportWindowController::saveReport(formats::ReportKind kind)

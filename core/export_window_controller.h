@@ -37,6 +37,8 @@ struct ExportState {
     std::map<std::string, std::string> failedIds;
     /** Clips of the last batch that a smart cut re-encoded whole, with the reason. */
     std::map<std::string, std::string> reencodedIds;
+    /** The running export joins the selected clips into one video. */
+    bool joining = false;
     Json appConfig;
 };
 
@@ -68,6 +70,13 @@ private:
     void clearStatus();
     void setList(std::vector<ClipRef> clips);
     QCoro::Task<> exportSelection();
+    /** Asks where, then joins the selected clips into one video there; answers its path, or null. */
+    QCoro::Task<Json> joinSelection();
+    /** The selected clips as one join into `output`. */
+    media::ClipJoin joinOf(const std::vector<ClipRef>& clips, const std::string& output) const;
+    /** Ends the export on screen: not exporting, no clip in progress. */
+    void endExport();
+    void showPercent(double percent);
     /** The selected clips as one batch of cuts into the folder `prefix` names. */
     std::vector<media::BatchClip> batchOf(const std::vector<ClipRef>& clips, const std::string& prefix) const;
     void started(const media::BatchClip& clip) override;

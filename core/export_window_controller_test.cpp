@@ -213,3 +213,44 @@ TEST_F(ExportWindowControllerTest, Export_WritesSubtitlesBesideClipsWhenAsked)
     call("exportSelection");
     EXPECT_EQ(host.files.at("/home/u/Videos/Vantelo/talk_5_6.srt"), "") << "the lines follow the main window";
 }
+
+TEST_F(ExportWindowControllerTest, Join_CutsTheSelectionInItsSortOrderIntoTheChosenFile)
+{
+    host.folders.insert("/r/");
+    call("setWriteSubtitles", {{"on", true}});
+    call("setSortOrder", {{"order", "DURATION_DESC"}});
+    call("toggleClip", {{"clipId", "c"}});
+    call("toggleClip", {{"clipId", "a"}});
+    std::vector<bool> joining;
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        joining.push_back(controller.state()["joining"].get<bool>());
+        host.files[run.args.back().substr(std::string("file:").size())] = "joined";
+        return RunResult{0, std::nullopt, {"clip_start_us=0", "clip_start_us=5000000", "progress=end"}, {}};
+    };
+    host.dialogAnswers.push_back(std::nullopt);
+    EXPECT_EQ(call("joinSelection"), Json()) << "a cancelled dialog joins nothing";
+    EXPECT_TRUE(host.runs.empty());
+
+    host.dialogAnswers.push_back("/r/reel.mp4");
+    EXPECT_EQ(call("joinSelection"), "/r/reel.mp4");
+    EXPECT_EQ(host.saveDialogs.back().first, "Join into one video");
+    EXPECT_EQ(host.saveDialogs.back().second[0].extensions, std::vector<std::string>{"mp4"});
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].args[1], "1.000-6.000,7.000-10.000") << "the longer clip first";
+    EXPECT_EQ(joining, std::vector<bool>{true});
+    EXPECT_EQ(host.files.at("/r/reel.mp4"), "joined");
+    // Line 1 lies in clip a, at 0 s of the joined video; line 2 (4.5 s to 6 s) too.
+    EXPECT_EQ(host.files.at("/r/reel.srt"),
+        "1\r\n00:00:00,000 --> 00:00:01,500\r\nOne\r\n\r\n2\r\n00:00:03,500 --> 00:00:05,000\r\nTwo\r\n\r\n");
+    EXPECT_FALSE(controller.state()["exporting"].get<bool>());
+    EXPECT_FALSE(controller.state()["joining"].get<bool>());
+
+    host.onRun = [](const FakeHostServices::Run&) {
+        return RunResult{3, std::nullopt, {"fallback=the video codec is prores"}, {}};
+    };
+    host.dialogAnswers.push_back("/r/other.mp4");
+    EXPECT_EQ(call("joinSelection"), Json());
+    EXPECT_FALSE(host.files.contains("/r/other.mp4"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error: These clips cannot be joined into one video: the video codec is prores.");
+}

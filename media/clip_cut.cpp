@@ -103,7 +103,8 @@ ToolCall reencodeCutCall(const std::string& input, double start, double end, con
             {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"}, toolOutputOf(output))};
 }
 
-ToolCall joinCall(const std::string& input, const std::vector<TimeRange>& clips, CutMode mode, const std::string& output)
+ToolCall joinCall(
+    const std::string& input, const std::vector<TimeRange>& clips, CutMode mode, const std::string& output)
 {
     std::string ranges;
     for (const TimeRange& clip : clips)
@@ -200,7 +201,8 @@ std::vector<double> clipStartsOf(const services::RunResult& result)
     return starts;
 }
 
-std::vector<formats::JoinedStretch> joinedStretches(const std::vector<TimeRange>& clips, const std::vector<double>& starts)
+std::vector<formats::JoinedStretch> joinedStretches(
+    const std::vector<TimeRange>& clips, const std::vector<double>& starts)
 {
     if (starts.size() != clips.size())
         throw services::AppError("The joined video did not say where each of its clips starts.");
@@ -274,15 +276,19 @@ QCoro::Task<CutOutcome> cutClipTo(services::ToolServices& host, ClipCut cut, std
     co_return outcome;
 }
 
-QCoro::Task<CutOutcome> joinClipsTo(services::ToolServices& host, ClipJoin join,
-    std::function<void(double)> onPercent, std::shared_ptr<services::RunStopper> stopper)
+QCoro::Task<CutOutcome> joinClipsTo(services::ToolServices& host, ClipJoin join, std::function<void(double)> onPercent,
+    std::shared_ptr<services::RunStopper> stopper)
 {
     if (join.clips.empty())
         throw services::AppError("There are no clips to join.");
+    // The container follows the extension.
+    if (formats::splitPath(join.output).file.empty())
+        throw services::AppError("The joined video's name needs an extension, such as .mp4: " + join.output);
     std::string video = join.video;
     std::string output = join.output;
-    FolderWork work = [&host, join = std::move(join), onPercent = std::move(onPercent), stopper = std::move(stopper)](
-                          std::string folder) { return joinThrough(host, join, std::move(folder), onPercent, stopper); };
+    FolderWork work
+        = [&host, join = std::move(join), onPercent = std::move(onPercent), stopper = std::move(stopper)](
+              std::string folder) { return joinThrough(host, join, std::move(folder), onPercent, stopper); };
     CutOutcome outcome = co_await throughPrivateFolder(host, std::move(video), std::move(output), std::move(work));
     co_return outcome;
 }

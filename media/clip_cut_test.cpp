@@ -206,6 +206,28 @@ TEST(JoinClipsTo, Runs_EndWithTheJoinedFileOrNothing)
     }
 }
 
+TEST(JoinClipsTo, AnOutputWithoutAnExtensionOrNoClips_AreRefusedBeforeAnythingRuns)
+{
+    FakeHostServices host;
+    const struct {
+        media::ClipJoin join;
+        const char* refusal;
+    } cases[] = {
+        {{"/v/talk.mp4", {{0, 1}}, "/out/reel", media::CutMode::SMART, std::nullopt},
+            "The joined video's name needs an extension, such as .mp4: /out/reel"},
+        {{"/v/talk.mp4", {}, "/out/reel.mp4", media::CutMode::SMART, std::nullopt}, "There are no clips to join."},
+    };
+    for (const auto& c : cases) {
+        try {
+            runTask(media::joinClipsTo(host, c.join, {}, nullptr));
+            ADD_FAILURE() << "joined " << c.join.output;
+        } catch (const services::AppError& error) {
+            EXPECT_STREQ(error.what(), c.refusal);
+        }
+    }
+    EXPECT_TRUE(host.runs.empty());
+}
+
 namespace {
 
 class RecordingListener : public media::CutBatchListener {

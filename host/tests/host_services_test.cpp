@@ -191,9 +191,21 @@ TEST(HostServices, CutsIntoAChosenFolderOrFile_WriteThroughTheirPrivateFolder)
         const std::string folder = runTask(host.services.makePrivateFolderBeside(output.string()));
         std::ofstream(folder + "clip.part.mp4") << "clip";
         runTask(host.services.renameFile(folder + "clip.part.mp4", output.string()));
+        // Its subtitles land beside it, though a dialog granted the output alone; nothing else does.
+        fs::path subtitles = output;
+        subtitles.replace_extension(".srt");
         runTask(host.services.writeText(folder + "clip.srt", "1", services::BaseFolder::None));
+        runTask(host.services.renameFile(folder + "clip.srt", subtitles.string()));
+        runTask(host.services.writeText(folder + "clip.sh", "1", services::BaseFolder::None));
+        const std::string other = (output.parent_path() / "clip.sh").string();
+        if (output == savedAs) {
+            EXPECT_EQ(
+                vantelo::testing::errorTextOf([&] { runTask(host.services.renameFile(folder + "clip.sh", other)); }),
+                "path not allowed on the configured scope: " + other);
+        }
         runTask(host.services.removePrivateFolder(folder));
         EXPECT_EQ(runTask(host.services.readText(output.string(), services::BaseFolder::None)), "clip");
+        EXPECT_TRUE(fs::exists(subtitles));
         EXPECT_FALSE(fs::exists(folder));
     }
     const std::string elsewhere = (savedAs.parent_path() / "other.mp4").string();

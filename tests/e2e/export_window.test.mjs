@@ -2,7 +2,7 @@
 // export with the real FFmpeg, and a report through the real dialog.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -103,5 +103,22 @@ describe('the Export window', () => {
     await exporter.waitForFunction(async () => !(await window.vanteloBridge).state.current.exporting, poll);
     assert.equal(existsSync(join(app.home, 'Videos', 'Vantelo', 'talk_5_6.mp4')), false);
     assert.deepEqual(await exporter.evaluate(async () => (await window.vanteloBridge).state.current.completedIds), []);
+  });
+
+  it('joins the selected clips into one video where the save dialog says, with its subtitles beside it', async () => {
+    // A folder granted only through the dialog, outside the output folder.
+    const reels = mkdtempSync(join(folder, 'reels-'));
+    const reel = join(reels, 'reel.mp4');
+    await callBridge(exporter, 'selectAll', { checked: true });
+    const [joinButton] = await exporter.$$('xpath/.//button[contains(., "Join into one video")]');
+    const [, answered] = await Promise.all([joinButton.click(), answerDialog(app, 'Join into one video', 'file', reel)]);
+    assert.equal(answered, 0);
+    await exporter.waitForFunction(() => /joined into one video/.test(document.body.textContent), poll);
+    const seconds = Number(execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'format=duration', '-of', 'csv=p=0', reel]));
+    // talk_5_6 (4 s to 29.9 s), talk_3_5 (2 s to 4.9 s), talk_1_2 (0 s to 1.9 s), each to its frame.
+    assert.ok(Math.abs(seconds - (25.9 + 2.9 + 1.9)) < 0.1, `the joined video lasts ${seconds} s`);
+    assert.equal(execFileSync('ffmpeg', ['-v', 'error', '-i', reel, '-f', 'null', '-']).toString(), '');
+    assert.deepEqual(readdirSync(reels).sort(), ['reel.mp4', 'reel.srt'], 'no partial file or private folder is left');
+    assert.match(readFileSync(join(reels, 'reel.srt'), 'utf8'), /^1\r\n00:00:00,000 --> 00:00:00,900\r\nLine 5\r\n\r\n2\r\n00:00:01,000 --> 00:00:25,900\r\nLine 6/);
   });
 });

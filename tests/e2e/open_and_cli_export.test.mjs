@@ -97,6 +97,14 @@ describe('files given to the program', () => {
     assert.equal(picked.status, 0);
     assert.deepEqual(readdirSync(join(folder, 'picked')), ['first_talk_3_4.mp4']);
 
+    // Joined into one video, the later clip first, with the subtitles re-timed beside it.
+    const reel = join(folder, 'reel.mp4');
+    const joined = cli('export', '--join', reel, '--srt', '--clips', `${clips[1].id},${clips[0].id}`, project);
+    assert.equal(joined.status, 0, joined.err);
+    const total = clips.reduce((sum, clip) => sum + clip.end - clip.start, 0);
+    assert.ok(Math.abs(secondsOf(reel) - total) <= 0.08, `the joined video lasts ${secondsOf(reel)} s, not ${total} s`);
+    assert.match(readFileSync(join(folder, 'reel.srt'), 'utf8'), /^1\r\n00:00:00,000 --> 00:00:00,500\r\nThree\r\n/);
+
     renameSync(video, `${video}.away`);
     const missing = cli('export', '--out', join(folder, 'missing'), project);
     renameSync(`${video}.away`, video);

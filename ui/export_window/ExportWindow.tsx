@@ -39,6 +39,7 @@ function useExportState() {
     selectedIds: useViewState((s) => (s.selectedIds as string[] | undefined) ?? NO_IDS),
     selectAll: useViewState((s) => Boolean(s.selectAll)),
     exporting: useViewState((s) => Boolean(s.exporting)),
+    joining: useViewState((s) => Boolean(s.joining)),
     processingId: useViewState((s) => s.processingId as string | null),
     processingPercent: useViewState((s) => (s.processingPercent as number | undefined) ?? 0),
     batchTotal: useViewState((s) => (s.batchTotal as number | undefined) ?? 0),
@@ -54,6 +55,8 @@ type RowStatus = 'completed' | 'failed' | 'processing' | 'ready' | 'none';
 
 interface StatusView {
   processingId: string | null;
+  /** A join takes every selected clip at once. */
+  joining?: boolean;
   completedIds: string[];
   failedIds: Record<string, string>;
 }
@@ -62,7 +65,7 @@ interface StatusView {
 export function rowStatus(id: string, selected: boolean, view: StatusView): RowStatus {
   if (view.completedIds.includes(id)) return 'completed';
   if (id in view.failedIds) return 'failed';
-  if (id === view.processingId) return 'processing';
+  if (id === view.processingId || (selected && view.joining)) return 'processing';
   return selected ? 'ready' : 'none';
 }
 
@@ -95,8 +98,8 @@ function StatusCells({ status, note, percent }: { status: RowStatus; note?: stri
   );
 }
 
-/** Clips done of the batch, with an estimate of the time left from the pace so far. */
-function BatchProgress({ done, total, percent }: { done: number; total: number; percent: number }) {
+/** Clips done of the batch (or what runs, when `label` says), with an estimate of the time left from the pace so far. */
+function BatchProgress({ done, total, percent, label }: { done: number; total: number; percent: number; label?: string }) {
   const started = useRef(Date.now());
   const [, tick] = useState(0);
   useEffect(() => {
@@ -110,7 +113,7 @@ function BatchProgress({ done, total, percent }: { done: number; total: number; 
     <span className="batch-progress">
       <ProgressBar intent="primary" value={fraction} stripes={false} />
       <span className="batch-text">
-        {done} / {total}
+        {label ?? `${done} / ${total}`}
         {left !== null && ` · about ${left < 60 ? `${left} s` : `${Math.ceil(left / 60)} min`} left`}
       </span>
     </span>
@@ -130,6 +133,16 @@ export function ExportWindow() {
     await showSuccessToast('top', {
       message: 'Export completed successfully',
       timeout: 1500,
+      action: { text: 'Show File', onClick: () => void call('show_in_folder', { path }) },
+    });
+  };
+
+  const joinSelection = async () => {
+    const path = await call('joinSelection');
+    if (typeof path !== 'string') return;
+    await showSuccessToast('top', {
+      message: 'The clips were joined into one video',
+      timeout: 3000,
       action: { text: 'Show File', onClick: () => void call('show_in_folder', { path }) },
     });
   };
@@ -230,6 +243,7 @@ export function ExportWindow() {
             done={s.completedIds.length + Object.keys(s.failedIds).length}
             total={s.batchTotal}
             percent={s.processingPercent}
+            label={s.joining ? `Joining ${s.selectedIds.length} clips` : undefined}
           />
         )}
         <div className="footer-right">
@@ -241,6 +255,9 @@ export function ExportWindow() {
               {label}
             </Button>
           ))}
+          <Button disabled={nothingToDo} onClick={() => void joinSelection()}>
+            Join into one video…
+          </Button>
           {s.exporting ? (
             <Button intent="danger" className="export-button" onClick={() => void call('cancelExport')}>
               Cancel

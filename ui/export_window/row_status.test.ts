@@ -20,4 +20,11 @@ describe('an Export window row', () => {
     expect(rowStatus(id, selected, view)).toBe(status);
     expect(statusNote(id, view)).toBe(note);
   });
+
+  it.each([
+    [true, 'processing'],
+    [false, 'none'],
+  ])('during a join, a row selected: %s shows %s', (selected, status) => {
+    expect(rowStatus('other', selected, { ...view, processingId: null, joining: true })).toBe(status);
+  });
 });

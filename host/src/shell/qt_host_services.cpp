@@ -148,6 +148,18 @@ bool QtHostServices::inPrivateFolder(const std::string& path) const
     return m_privateFolders.contains(files::utf8Of(files::pathFromUtf8(entry).parent_path()));
 }
 
+bool QtHostServices::isPrivateFolderOutput(const std::string& path) const
+{
+    const std::string target = scopes::canonicalPath(path);
+    for (const auto& [folder, output] : m_privateFolders) {
+        fs::path subtitles = files::pathFromUtf8(output);
+        subtitles.replace_extension(".srt");
+        if (target == output || target == files::utf8Of(subtitles))
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<std::string> QtHostServices::readBytes(std::string path, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
@@ -209,7 +221,9 @@ QCoro::Task<> QtHostServices::deleteFile(std::string path, services::BaseFolder 
 QCoro::Task<> QtHostServices::renameFile(std::string from, std::string to)
 {
     const std::string source = scopedPath(from, services::BaseFolder::None);
-    const std::string target = scopedPath(to, services::BaseFolder::None);
+    // A file saved through a dialog is granted alone: what its private folder was made for may land beside it.
+    const std::string target
+        = isPrivateFolderOutput(to) ? scopes::canonicalPath(to) : scopedPath(to, services::BaseFolder::None);
     try {
         files::moveReplacingLinks(source, target);
     } catch (const std::runtime_error& failure) {
@@ -224,7 +238,7 @@ QCoro::Task<std::string> QtHostServices::makePrivateFolderBeside(std::string out
     const std::string target = scopedPath(output, services::BaseFolder::None);
     try {
         std::string folder = files::makePrivateFolder(files::utf8Of(files::pathFromUtf8(target).parent_path()));
-        m_privateFolders.insert(scopes::canonicalPath(folder));
+        m_privateFolders.emplace(scopes::canonicalPath(folder), target);
         co_return folder;
     } catch (const std::runtime_error& failure) {
         throw HostError(failure.what());
@@ -290,6 +304,9 @@ QCoro::Task<std::optional<std::string>> QtHostServices::saveDialog(
     dialog->setFileMode(QFileDialog::AnyFile);
     if (!filters.empty())
         dialog->setNameFilter(nameFilters(filters));
+    // A name typed without an extension gets the first filter's.
+    if (!filters.empty() && !filters.front().extensions.empty())
+        dialog->setDefaultSuffix(QString::fromStdString(filters.front().extensions.front()));
     co_return co_await chosenPath(dialog);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 
 #include "services/host_services.h"
 #include "shell/app_paths.h"
@@ -76,14 +75,16 @@ private:
     std::string scopedPath(const std::string& path, services::BaseFolder base) const;
     /** Whether `path` is an entry of a private folder made for an output this run. */
     bool inPrivateFolder(const std::string& path) const;
+    /** Whether `path` is what a private folder was made for: its output, or the output's subtitles beside it. */
+    bool isPrivateFolderOutput(const std::string& path) const;
 
     WindowManager& m_windows;
     HostScopes& m_scopes;
     AppPaths m_paths;
     std::string m_storageFile;
     std::map<std::string, std::string> m_storage;
-    /** Canonical paths of the private folders made and not yet removed. */
-    std::set<std::string> m_privateFolders;
+    /** Canonical paths of the private folders made and not yet removed, with the output each is for. */
+    std::map<std::string, std::string> m_privateFolders;
 };
 
 } // namespace vantelo::host
