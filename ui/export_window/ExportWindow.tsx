@@ -174,6 +174,14 @@ export function ExportWindow() {
             title="Click to open folder"
             onClick={() => void call('revealOutputFolder')}
           />
+          <Checkbox
+            inline
+            className="write-subtitles"
+            label="Write subtitles beside clips"
+            checked={s.writeSubtitles}
+            disabled={s.exporting}
+            onChange={(event) => void call('setWriteSubtitles', { on: event.currentTarget.checked })}
+          />
         </fieldset>
       </div>
       <div className="header grid">
@@ -229,14 +237,6 @@ export function ExportWindow() {
               Clear Status
             </Button>
           )}
-          <Checkbox
-            inline
-            className="write-subtitles"
-            label="Write subtitles beside clips"
-            checked={s.writeSubtitles}
-            disabled={s.exporting}
-            onChange={(event) => void call('setWriteSubtitles', { on: event.currentTarget.checked })}
-          />
         </div>
         {s.exporting && (
           <BatchProgress
