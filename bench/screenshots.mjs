@@ -66,6 +66,11 @@ try {
     await callBridge(main, 'onClickRowOutline', { index: 23, shift: true });
     await settle();
     await shoot(app, `main-${theme.toLowerCase()}-lines`);
+    await main.click('.outline-search-open');
+    await main.keyboard.type('the');
+    await settle();
+    await shoot(app, `main-${theme.toLowerCase()}-search`);
+    await main.keyboard.press('Escape');
     await callBridge(main, 'openExportWindow');
     const exporter = await app.page('/win-export.html');
     await exporter.waitForSelector('.export .content .line');

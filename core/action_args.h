@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/editor_types.h"
 #include "core/window_controller.h"
@@ -25,7 +26,17 @@ T actionArg(const Json& args, const char* name, const std::string& action)
         return value->is_number_integer() ? value->template get<long long>() : refuse();
     else if constexpr (std::is_same_v<T, std::string>)
         return value->is_string() ? value->template get<std::string>() : refuse();
-    else {
+    else if constexpr (std::is_same_v<T, std::vector<long long>>) {
+        if (!value->is_array())
+            return refuse();
+        std::vector<long long> numbers;
+        for (const Json& item : *value) {
+            if (!item.is_number_integer())
+                return refuse();
+            numbers.push_back(item.template get<long long>());
+        }
+        return numbers;
+    } else {
         // An enumeration, named by its text.
         const auto parsed = value->is_string() ? fromText<T>(value->template get<std::string>()) : std::nullopt;
         return parsed ? *parsed : refuse();

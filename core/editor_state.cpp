@@ -47,8 +47,12 @@ Json valueJson(const std::vector<formats::SubtitleLine>& lines)
 Json valueJson(const std::vector<HistoryEntry>& entries)
 {
     Json list = Json::array();
-    for (const auto& entry : entries)
-        list.push_back(Json{{"action", std::string(toText(entry.action))}, {"data", toJson(entry.data)}});
+    for (const auto& entry : entries) {
+        Json item{{"action", std::string(toText(entry.action))}, {"data", toJson(entry.data)}};
+        if (!entry.together.empty())
+            item["together"] = toJson(entry.together);
+        list.push_back(std::move(item));
+    }
     return list;
 }
 

@@ -23,6 +23,8 @@ using ClipRef = std::shared_ptr<formats::Clip>;
 struct HistoryEntry {
     HistoryAction action;
     ClipRef data;
+    /** Clips made in the same step as `data` ("Clip every match"): undone and redone with it. */
+    std::vector<ClipRef> together = {};
 };
 
 using Index = std::optional<long long>;

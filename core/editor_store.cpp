@@ -391,6 +391,48 @@ QCoro::Task<> EditorStore::createClip()
               .set(&EditorState::redoStack, std::vector<HistoryEntry>()));
 }
 
+namespace {
+
+/** The runs of adjacent indices, each as its first and last; the indices are sorted and unique. */
+std::vector<std::pair<long long, long long>> adjacentRuns(const std::vector<long long>& indices)
+{
+    std::vector<std::pair<long long, long long>> runs;
+    for (const long long index : indices) {
+        if (!runs.empty() && runs.back().second + 1 == index)
+            runs.back().second = index;
+        else
+            runs.emplace_back(index, index);
+    }
+    return runs;
+}
+
+} // namespace
+
+std::size_t EditorStore::clipEveryMatch(std::vector<long long> indices)
+{
+    std::erase_if(indices, [this](long long index) { return !hasLine(index); });
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::vector<ClipRef> made;
+    for (const auto& [first, last] : adjacentRuns(indices)) {
+        const bool exists = std::any_of(m_state.clips.begin(), m_state.clips.end(),
+            [&](const ClipRef& c) { return c->startIndex == first && c->endIndex == last; });
+        if (!exists)
+            made.push_back(
+                std::make_shared<formats::Clip>(formats::makeClip(nextClipId(), m_state.srtArray, first, last)));
+    }
+    if (made.empty())
+        return 0;
+    std::vector<ClipRef> clips = m_state.clips;
+    clips.insert(clips.end(), made.begin(), made.end());
+    HistoryEntry step{HistoryAction::CREATE_CLIP, made.front(), {made.begin() + 1, made.end()}};
+    apply(selectionReset()
+              .set(&EditorState::clips, std::move(clips))
+              .set(&EditorState::historyActionStack, pushHistory(m_state.historyActionStack, std::move(step)))
+              .set(&EditorState::redoStack, std::vector<HistoryEntry>()));
+    return made.size();
+}
+
 void EditorStore::deleteClip(const ClipRef& clip, bool clearSelection)
 {
     Update update;
@@ -459,6 +501,17 @@ void EditorStore::undo()
     if (redo.size() > kRedoLimit)
         redo.pop_back();
 
+    if (!entry.together.empty()) {
+        // A step of several clips leaves no one of them selected.
+        std::vector<ClipRef> clips = withoutId(m_state.clips, entry.data->id);
+        for (const ClipRef& clip : entry.together)
+            clips = withoutId(clips, clip->id);
+        apply(selectionReset()
+                  .set(&EditorState::historyActionStack, std::move(history))
+                  .set(&EditorState::redoStack, std::move(redo))
+                  .set(&EditorState::clips, std::move(clips)));
+        return;
+    }
     Update update;
     update.set(&EditorState::historyActionStack, std::move(history)).set(&EditorState::redoStack, std::move(redo));
     update.set(&EditorState::startIndex, Index(entry.data->startIndex))
@@ -484,6 +537,15 @@ void EditorStore::redo()
     auto history = m_state.historyActionStack;
     history.push_back(entry);
 
+    if (!entry.together.empty()) {
+        std::vector<ClipRef> clips = withAppended(m_state.clips, entry.data);
+        clips.insert(clips.end(), entry.together.begin(), entry.together.end());
+        apply(selectionReset()
+                  .set(&EditorState::historyActionStack, std::move(history))
+                  .set(&EditorState::redoStack, std::move(redo))
+                  .set(&EditorState::clips, std::move(clips)));
+        return;
+    }
     Update update;
     update.set(&EditorState::historyActionStack, std::move(history)).set(&EditorState::redoStack, std::move(redo));
     if (entry.action == HistoryAction::DELETE_CLIP)

@@ -67,6 +67,11 @@ public:
 
     // Clips and history.
     QCoro::Task<> createClip();
+    /**
+     * A clip for each run of adjacent lines among `indices` (the line search's matches) that has no
+     * clip yet, made as one step of the history. Answers how many were made.
+     */
+    std::size_t clipEveryMatch(std::vector<long long> indices);
     void deleteClip(const ClipRef& clip, bool clearSelection = false);
     void deleteSelectedClip();
     void onClickClip(const ClipRef& clip);

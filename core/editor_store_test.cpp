@@ -600,3 +600,54 @@ TEST_F(EditorStoreTest, SmallActions_PublishExactlyTheirFields)
         EXPECT_EQ(keys, expected);
     }
 }
+
+TEST_F(EditorStoreTest, ClipEveryMatch_MakesAClipPerRunAsOneStepOfTheHistory)
+{
+    using Ranges = std::vector<std::pair<long long, long long>>;
+    struct Case {
+        const char* name;
+        Ranges before;
+        std::vector<long long> matches;
+        Ranges made;
+    };
+    const Case cases[] = {
+        {"single lines", {}, {2, 7, 11}, {{2, 2}, {7, 7}, {11, 11}}},
+        {"adjacent lines make one clip", {}, {3, 4, 5, 9, 10, 15}, {{3, 5}, {9, 10}, {15, 15}}},
+        {"unsorted, repeated and out of range", {}, {10, 9, -1, 9, 400}, {{9, 10}}},
+        {"a run that has its clip already", {{3, 5}}, {3, 4, 5, 8}, {{8, 8}}},
+        {"nothing new", {{8, 8}}, {8}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.apply(Update()
+                        .set(&EditorState::clips, std::vector<ClipRef>())
+                        .set(&EditorState::historyActionStack, std::vector<HistoryEntry>())
+                        .set(&EditorState::redoStack, std::vector<HistoryEntry>()));
+        for (const auto& [first, last] : c.before)
+            makeClipOf(first, last);
+        const std::vector<std::string> before = clipIds();
+        given({M::RANGE_SELECTED_NO_CLIP, 0, 1, 0, N});
+
+        EXPECT_EQ(store.clipEveryMatch(c.matches), c.made.size());
+        Ranges made;
+        for (std::size_t i = before.size(); i < store.state().clips.size(); ++i)
+            made.emplace_back(store.state().clips[i]->startIndex, store.state().clips[i]->endIndex);
+        EXPECT_EQ(made, c.made);
+        if (c.made.empty()) {
+            EXPECT_TRUE(patches.empty()) << "no step is recorded";
+            continue;
+        }
+        EXPECT_EQ(selection(), (Selection{M::READY, N, N, N, N}));
+        EXPECT_EQ(store.state().historyActionStack.size(), c.before.size() + 1);
+        const std::vector<std::string> after = clipIds();
+        store.undo();
+        EXPECT_EQ(clipIds(), before) << "one Undo removes them all";
+        // A single clip's range is selected again, as after undoing Create Clip.
+        const auto [first, last] = c.made.front();
+        const Selection undone = c.made.size() > 1 ? Selection{M::READY, N, N, N, N}
+                                                   : Selection{M::RANGE_SELECTED_NO_CLIP, first, last, first, N};
+        EXPECT_EQ(selection(), undone);
+        store.redo();
+        EXPECT_EQ(clipIds(), after) << "one Redo brings them all back";
+    }
+}

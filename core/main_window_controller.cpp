@@ -264,6 +264,10 @@ void MainWindowController::addActions()
         co_await s.createClip();
         co_return Json();
     });
+    addAction("clipEveryMatch", [&s](const Json& a) -> QCoro::Task<Json> {
+        const std::size_t made = s.clipEveryMatch(actionArg<std::vector<long long>>(a, "indices", "clipEveryMatch"));
+        co_return made;
+    });
     addAction("deleteClip", syncAction([this](const Json& a) {
         m_store.deleteClip(clipArgument(a, "deleteClip"), actionArgOr<bool>(a, "clearSelection", "deleteClip", false));
     }));

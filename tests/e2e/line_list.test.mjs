@@ -121,4 +121,21 @@ describe('the line list', () => {
     await main.waitForFunction(() => !document.querySelector('.search-match'), poll);
     assert.equal((await state(main)).startIndex, startIndex, 'the search leaves the selection alone');
   });
+
+  it('clips every match, a run of adjacent matches as one clip, and one Undo takes them all back', async () => {
+    const before = (await state(main)).clips.length;
+    await main.click('.outline-search-open');
+    // "Line 7" and "Line 70" to "Line 79": line 7 alone, and the run of lines 70 to 79.
+    await main.keyboard.type('Line 7');
+    await main.waitForFunction(() => document.querySelector('.outline-search-count').textContent === '1 / 11', poll);
+    await main.click('.outline-search-clip');
+    await main.waitForFunction(() => /2 clips made from the matches/.test(document.body.textContent), poll);
+    const clips = (await state(main)).clips.slice(before).map((clip) => [clip.startIndex, clip.endIndex]);
+    assert.deepEqual(clips, [[6, 6], [69, 78]]);
+    await main.keyboard.press('Escape');
+    await main.keyboard.down('Control');
+    await main.keyboard.press('KeyZ');
+    await main.keyboard.up('Control');
+    await main.waitForFunction((n) => window.vanteloBridge.then((b) => b.state.current.clips.length === n), poll, before);
+  });
 });

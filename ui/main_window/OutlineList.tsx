@@ -6,6 +6,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } fr
 import { useAction, useBridge, useBridgeEvent, useViewState } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { PaneHeading } from '../kit/PaneHeading';
+import { showSuccessToast } from '../kit/toasts';
 import type { EditorMode, SubtitleLine } from './editor_view_state';
 import { findMatches, searchableTexts, stepMatch } from './line_search';
 import { LineEditor } from './LineEditor';
@@ -131,6 +132,15 @@ export function OutlineList() {
     if (found.length) rows.scrollToIndex(found[0], { align: 'auto' });
   };
 
+  const clipEveryMatch = async () => {
+    const made = Number(await call('clipEveryMatch', { indices: matches }));
+    await showSuccessToast('top', {
+      message: made ? `${made} ${made === 1 ? 'clip' : 'clips'} made from the matches` : 'Every match has its clip already',
+      intent: made ? 'success' : 'none',
+      timeout: 2500,
+    });
+  };
+
   const mode = useRef(selection.mode);
   mode.current = selection.mode;
   useEffect(
@@ -157,6 +167,7 @@ export function OutlineList() {
             count={matches.length}
             onQuery={onQuery}
             onStep={(forward) => goToMatch(stepMatch(search.current, matches.length, forward))}
+            onClipEvery={() => void clipEveryMatch()}
             onClose={() => setSearch(null)}
           />
         ) : (

@@ -9,11 +9,13 @@ export interface OutlineSearchProps {
   count: number;
   onQuery: (query: string) => void;
   onStep: (forward: boolean) => void;
+  /** Makes a clip of each matching line, or run of adjacent matching lines. */
+  onClipEvery: () => void;
   onClose: () => void;
 }
 
 /** The search field in the "Outlines" heading. */
-export function OutlineSearch({ query, current, count, onQuery, onStep, onClose }: OutlineSearchProps) {
+export function OutlineSearch({ query, current, count, onQuery, onStep, onClipEvery, onClose }: OutlineSearchProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') onStep(!event.shiftKey);
     else if (event.key === 'Escape') onClose();
@@ -31,6 +33,16 @@ export function OutlineSearch({ query, current, count, onQuery, onStep, onClose 
         onKeyDown={onKeyDown}
         rightElement={<span className="outline-search-count">{query ? `${current + 1} / ${count}` : ''}</span>}
       />
+      <Button
+        variant="minimal"
+        size="small"
+        className="outline-search-clip"
+        disabled={count === 0}
+        title="One clip for each matching line, or run of adjacent matching lines"
+        onClick={onClipEvery}
+      >
+        Clip every match
+      </Button>
       <Button variant="minimal" size="small" aria-label="Close search" icon={<X size={14} weight="bold" />} onClick={onClose} />
     </span>
   );
