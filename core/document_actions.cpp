@@ -6,6 +6,7 @@
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
 #include "formats/srt_codec.h"
+#include "formats/subtitle_readers.h"
 #include "formats/text_encoding.h"
 #include "media/clip_cut.h"
 #include "services/errors.h"
@@ -19,7 +20,8 @@ using services::MessageKind;
 constexpr const char* kProceed = "\n\nAre you sure you want to proceed?";
 constexpr const char* kGuidesPage = "https://vantelo.dervalon.com/guides";
 constexpr const char* kUnknownFileNotice
-    = "Vantelo opens videos (.mp4, .mov), subtitles (.srt) and projects (.vnl). This file is none of them.";
+    = "Vantelo opens videos (.mp4, .mov), subtitles (.srt, .vtt, .ass, .ssa) and projects (.vnl). This file is none "
+      "of them.";
 constexpr const char* kSubtitlesBeforeVideo = "Choose a video first, then add its subtitles.";
 constexpr const char* kSubtitlesAlreadyLoaded
     = "This project has its subtitles already. Start a new project to use other subtitles.";
@@ -187,7 +189,7 @@ QCoro::Task<> EditorStore::openFile(std::string path)
         co_await startProject(path);
     else if (extension == "vnl")
         co_await openProjectFile(path);
-    else if (extension == "srt")
+    else if (formats::subtitleFormatOf(extension))
         co_await loadSubtitlesFile(path);
     else
         co_await m_host.message(kUnknownFileNotice, "Open File", MessageKind::Warning);
@@ -204,7 +206,7 @@ QCoro::Task<> EditorStore::loadSubtitlesFile(std::string path)
         std::string bytes = co_await m_host.readBytes(path);
         const std::string text = formats::decodeOwnedSubtitleBytes(std::move(bytes));
         if (!text.empty())
-            applyAutoTranscribe(text);
+            applySubtitleFile(path, text);
     } catch (const std::exception&) {
         // As with the load button: a file that cannot be read leaves everything as it was.
     }
@@ -279,9 +281,10 @@ QCoro::Task<> EditorStore::loadSrtFromComputer()
 {
     // A file that cannot be chosen or read leaves everything as it was, without a report.
     std::string text;
+    std::optional<std::string> path;
     try {
-        auto options = openFileDialog("Select srt file", "subtitle", {"srt"});
-        const auto path = co_await m_host.openDialog(std::move(options));
+        auto options = openFileDialog("Select srt file", "subtitle", formats::subtitleExtensions());
+        path = co_await m_host.openDialog(std::move(options));
         if (!path)
             co_return;
         std::string bytes = co_await m_host.readBytes(*path);
@@ -290,12 +293,24 @@ QCoro::Task<> EditorStore::loadSrtFromComputer()
         co_return;
     }
     if (!text.empty())
-        applyAutoTranscribe(text);
+        applySubtitleFile(*path, text);
 }
 
 void EditorStore::applyAutoTranscribe(const std::string& srtText)
 {
-    apply(Update().set(&EditorState::srtArray, formats::fromSrt(srtText)).set(&EditorState::mode, EditorMode::READY));
+    applySubtitleLines(formats::fromSrt(srtText));
+}
+
+void EditorStore::applySubtitleFile(const std::string& path, const std::string& text)
+{
+    // WebVTT and ASS files are read as they are; anything else as SubRip, as the file dialog allows.
+    const std::optional<formats::SubtitleFormat> format = formats::subtitleFormatOf(formats::splitPath(path).extension);
+    applySubtitleLines(formats::readSubtitles(format.value_or(formats::SubtitleFormat::SRT), text));
+}
+
+void EditorStore::applySubtitleLines(std::vector<formats::SubtitleLine> lines)
+{
+    apply(Update().set(&EditorState::srtArray, std::move(lines)).set(&EditorState::mode, EditorMode::READY));
 }
 
 QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)

@@ -295,6 +295,35 @@ TEST_F(DocumentActionsTest, LoadSrt_EmptyUnreadableOrUnrecognisedFiles)
     EXPECT_EQ(host.openDialogs.back().title, "Select srt file");
 }
 
+TEST_F(DocumentActionsTest, SubtitleFiles_LoadByTheirExtensionFromADropOrTheDialog)
+{
+    host.files["/s/talk.VTT"] = "WEBVTT\n\n00:01.000 --> 00:02.500\n<v Ana>Hello</v> &amp; welcome\n";
+    host.files["/s/talk.ass"]
+        = "[Events]\nFormat: Layer, Start, End, Text\nDialogue: 0,0:00:03.00,0:00:04.00,{\\b1}Bye\n";
+    const struct {
+        bool dropped;
+        const char* path;
+        const char* text;
+    } cases[] = {{true, "/s/talk.VTT", "Hello & welcome"}, {false, "/s/talk.ass", "Bye"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // A new project over the last one asks first.
+        host.askAnswers.push_back(true);
+        host.dialogAnswers.push_back("/v/talk.mp4");
+        runTask(store.newVideo());
+        if (c.dropped) {
+            runTask(store.openFile(c.path));
+        } else {
+            host.dialogAnswers.push_back(c.path);
+            runTask(store.loadSrtFromComputer());
+        }
+        ASSERT_EQ(store.state().srtArray.size(), 1u);
+        EXPECT_EQ(store.state().srtArray[0].text, c.text);
+        EXPECT_EQ(store.state().mode, EditorMode::READY);
+    }
+    EXPECT_EQ(host.openDialogs.back().filters[0].extensions, (std::vector<std::string>{"srt", "vtt", "ass", "ssa"}));
+}
+
 TEST_F(DocumentActionsTest, ExportClip_CutsIntoTheVantoloFolder)
 {
     const ClipRef clip = withClip();

@@ -86,9 +86,12 @@ public:
     QCoro::Task<> saveProject();
     QCoro::Task<> saveAsSRT();
     QCoro::Task<> loadSrtFromComputer();
-    /** A file given from outside (dropped): a video starts a project, a .vnl opens, an .srt loads. */
+    /** A file given from outside (dropped): a video starts a project, a .vnl opens, a subtitle file loads. */
     QCoro::Task<> openFile(std::string path);
     void applyAutoTranscribe(const std::string& srtText);
+    /** The subtitles of a file read as its extension says (SubRip when it names no format read). */
+    void applySubtitleFile(const std::string& path, const std::string& text);
+    void applySubtitleLines(std::vector<formats::SubtitleLine> lines);
     /** Cuts the clip into the Videos folder's "Vantelo" folder; answers the written path, or nothing. */
     QCoro::Task<std::optional<std::string>> exportClip(ClipRef clip);
     /** Stops the running quick export; its partial file is removed and nothing is reported. */

@@ -7,7 +7,7 @@ seconds=${1:-300}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 targets=(srt_roundtrip project_decode app_conf grant_record path_scope content_path asset_address transcription_reply
-  compact_json video_bitstream)
+  compact_json video_bitstream subtitle_readers)
 
 if [[ ! -f "$build/build.ninja" ]]; then
   CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja >/dev/null
