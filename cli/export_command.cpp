@@ -199,6 +199,21 @@ private:
     void (*m_previousTerminate)(int);
 };
 
+/** The exit status when an interruption or a failure stopped the work, said on `err`; none otherwise. */
+std::optional<int> stoppedStatus(
+    int signal, const std::optional<std::string>& failure, const char* notWritten, std::ostream& err)
+{
+    if (signal) {
+        err << "vantelo-cli: interrupted; " << notWritten << '\n';
+        return 128 + signal;
+    }
+    if (failure) {
+        err << "vantelo-cli: " << terminalSafe(*failure) << '\n';
+        return 1;
+    }
+    return std::nullopt;
+}
+
 /** `export --join`: the chosen clips into one file. */
 int runJoin(const formats::ProjectDocument& project, const ExportOptions& options, std::ostream& out, std::ostream& err,
     bool live)
@@ -218,15 +233,7 @@ int runJoin(const formats::ProjectDocument& project, const ExportOptions& option
     const InterruptionStops interruption(stopper);
     const std::optional<std::string> failure
         = QCoro::waitFor(joinAll(tools, std::move(join), fileName, printer, stopper));
-    if (interruption.signal()) {
-        err << "vantelo-cli: interrupted; the joined video was not written\n";
-        return 128 + interruption.signal();
-    }
-    if (failure) {
-        err << "vantelo-cli: " << terminalSafe(*failure) << '\n';
-        return 1;
-    }
-    return 0;
+    return stoppedStatus(interruption.signal(), failure, "the joined video was not written", err).value_or(0);
 }
 
 } // namespace
@@ -264,14 +271,9 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
     const InterruptionStops interruption(stopper);
     const std::optional<std::string> stopped
         = QCoro::waitFor(cutAll(tools, std::move(cuts), options.jobs, printer, stopper));
-    if (interruption.signal()) {
-        err << "vantelo-cli: interrupted; the clips not reported done were not written\n";
-        return 128 + interruption.signal();
-    }
-    if (stopped) {
-        err << "vantelo-cli: " << terminalSafe(*stopped) << '\n';
-        return 1;
-    }
+    if (const std::optional<int> status
+        = stoppedStatus(interruption.signal(), stopped, "the clips not reported done were not written", err))
+        return *status;
     for (const std::string& failure : printer.failures())
         err << "vantelo-cli: " << terminalSafe(failure) << '\n';
     if (!printer.failures().empty())

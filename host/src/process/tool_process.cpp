@@ -1,5 +1,7 @@
 #include "process/tool_process.h"
 
+#include <coroutine>
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -38,6 +40,39 @@ std::string startFailure(const QString& program, const QString& reason)
     return name + " (" + path + ") could not be started: " + reason.toStdString();
 }
 
+/**
+ * Awaits the end of the process's start. QCoro's start() listens for `started` alone, so a program that fails to
+ * start would cost its whole timeout.
+ */
+class StartSettled {
+public:
+    explicit StartSettled(QProcess& process)
+        : m_process(process)
+    {
+    }
+
+    bool await_ready() const { return m_process.state() != QProcess::Starting; }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        m_connection = QObject::connect(
+            &m_process, &QProcess::stateChanged, &m_process, [this, waiting](QProcess::ProcessState state) {
+                if (state == QProcess::Starting)
+                    return;
+                QObject::disconnect(m_connection);
+                // Resumed from the event loop: the coroutine may destroy the process while it still emits.
+                QMetaObject::invokeMethod(
+                    &m_process, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            });
+    }
+
+    void await_resume() const { }
+
+private:
+    QProcess& m_process;
+    QMetaObject::Connection m_connection;
+};
+
 } // namespace
 
 QCoro::Task<services::RunResult> runProcess(
@@ -59,7 +94,10 @@ QCoro::Task<services::RunResult> runProcess(
                 watch.onOutputLine(line.toStdString());
             }
         });
-    if (!co_await qCoro(process).start(program, arguments))
+    process.start(program, arguments);
+    StartSettled settled(process);
+    co_await settled;
+    if (process.state() != QProcess::Running)
         throw services::HostError(startFailure(program, process.errorString()));
     std::size_t running = 0;
     if (watch.stopper) {
