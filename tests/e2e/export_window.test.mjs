@@ -93,6 +93,8 @@ describe('the Export window', () => {
     await callBridge(main, 'createClip');
     await exporter.waitForFunction(() => document.querySelectorAll('.export .content .line').length === 3, poll);
     await callBridge(exporter, 'selectAll', { checked: false });
+    // Cut whole, so that the cut lasts long enough to be cancelled.
+    await callBridge(exporter, 'saveSettings', { changes: { cutMode: 'REENCODE' } });
     const [row] = await exporter.$$('xpath/.//div[contains(@class, "line")][.//span[text()="talk_5_6.mp4"]]');
     await row.click();
     const [exportButton] = await exporter.$$('xpath/.//button[contains(., "Export Clip")]');
@@ -103,6 +105,7 @@ describe('the Export window', () => {
     await exporter.waitForFunction(async () => !(await window.vanteloBridge).state.current.exporting, poll);
     assert.equal(existsSync(join(app.home, 'Videos', 'Vantelo', 'talk_5_6.mp4')), false);
     assert.deepEqual(await exporter.evaluate(async () => (await window.vanteloBridge).state.current.completedIds), []);
+    await callBridge(exporter, 'saveSettings', { changes: { cutMode: 'SMART' } });
   });
 
   it('joins the selected clips into one video where the save dialog says, with its subtitles beside it', async () => {

@@ -109,6 +109,50 @@ describe('the line list', () => {
     await main.waitForFunction(() => window.played.some((source) => source.endsWith('_9.mp3')), poll);
   });
 
+  it('acts once on Space and ArrowDown after a click on a play button or a toolbar button', async () => {
+    const startIndex = async () => (await state(main)).startIndex;
+    await main.evaluate(() => {
+      window.played = [];
+      const player = document.getElementById('audio-player');
+      player.pause();
+      player.addEventListener('play', () => window.played.push(decodeURIComponent(player.currentSrc)));
+    });
+    await main.keyboard.press('Escape');
+    await main.$eval('.outline', (list) => (list.scrollTop = 0));
+    await main.waitForSelector('.outline .row[data-index="3"]');
+    await main.hover('.outline .row[data-index="3"]');
+    // The second click plays the cached audio: no busy spinner takes the button's place meanwhile.
+    for (const plays of [1, 2]) {
+      await main.click('.outline .row[data-index="3"] .btn-speaker');
+      await main.waitForFunction((n) => window.played.filter((source) => source.endsWith('_3.mp3')).length >= n, poll, plays);
+      await main.evaluate(() => document.getElementById('audio-player').pause());
+    }
+    assert.equal(await main.evaluate(() => document.activeElement === document.body), true, 'the click left the focus alone');
+    await main.evaluate(() => {
+      document.getElementById('audio-player').pause();
+      window.played = [];
+    });
+
+    await main.keyboard.press('ArrowDown');
+    await main.waitForFunction(async () => (await window.vanteloBridge).state.current.startIndex === 4, poll);
+    await main.keyboard.press('Space');
+    await main.waitForFunction(() => window.played.some((source) => source.endsWith('_4.mp3')), poll);
+    await sleep(400);
+    assert.equal(await startIndex(), 4, 'the play button of line 3 did not click itself again');
+    assert.deepEqual(await main.evaluate(() => window.played.filter((source) => !source.endsWith('_4.mp3'))), []);
+
+    // A toolbar button keeps no focus either: Mark start once, then Space plays and marks nothing.
+    await main.evaluate(() => document.getElementById('audio-player').pause());
+    await main.click('.topbutton.mark-start');
+    await main.waitForFunction(async () => (await window.vanteloBridge).state.current.mode === 'PENDING_END_MARK', poll);
+    assert.equal(await main.evaluate(() => document.activeElement === document.body), true);
+    await main.keyboard.press('Escape');
+    await main.waitForFunction(async () => (await window.vanteloBridge).state.current.mode !== 'PENDING_END_MARK', poll);
+    await main.keyboard.press('Space');
+    await sleep(400);
+    assert.notEqual((await state(main)).mode, 'PENDING_END_MARK', 'Space did not press Mark start again');
+  });
+
   it('finds a line beyond the first screen and scrolls to it', async () => {
     await main.$eval('.outline', (list) => (list.scrollTop = 0));
     await main.waitForFunction((row) => !document.querySelector(`.outline .row[data-index="${row}"]`), poll, NEEDLE_ROW);

@@ -11,18 +11,27 @@ export function useBridge(): Bridge {
   return bridge;
 }
 
+/** An action's named arguments, or none: `undefined` in an action table. */
+type ArgumentsOf<Args> = Args extends undefined ? [] : [Args];
+
+/** Calls one of the window's actions by name, with the arguments that action takes. */
+export type CallAction<Actions> = <Name extends keyof Actions & string>(
+  name: Name,
+  ...args: ArgumentsOf<Actions[Name]>
+) => Promise<Json>;
+
 /**
  * One value read from the window's state. The component re-renders only when that value changes,
  * so the selector must answer a field (or something derived without new objects).
  */
-export function useViewState<T>(select: (state: State) => T): T {
+function useStateValue<T>(select: (state: State) => T): T {
   const { state } = useBridge();
   const subscribe = useCallback((notify: () => void) => state.subscribe(notify), [state]);
   return useSyncExternalStore(subscribe, () => select(state.current));
 }
 
 /** Calls an action; its failures were shown by the action itself, so only a refusal is logged. */
-export function useAction(): (name: string, args?: Record<string, Json>) => Promise<Json> {
+function useCall(): (name: string, args?: Record<string, Json>) => Promise<Json> {
   const bridge = useBridge();
   return useCallback(
     (name, args = {}) =>
@@ -32,6 +41,24 @@ export function useAction(): (name: string, args?: Record<string, Json>) => Prom
       }),
     [bridge],
   );
+}
+
+/** For event handlers: a function that reads the whole state as it is when called. */
+function useStateReader(): () => State {
+  const { state } = useBridge();
+  return useCallback(() => state.current, [state]);
+}
+
+/**
+ * The hooks of a window whose controller publishes the fields of `Published` and offers the
+ * actions of `Actions` (name to named arguments), so that a misspelt field or action fails to compile.
+ */
+export function viewHooks<Published, Actions>() {
+  return {
+    useViewState: useStateValue as unknown as <T>(select: (state: Published) => T) => T,
+    useAction: useCall as unknown as () => CallAction<Actions>,
+    useStateReader: useStateReader as unknown as () => () => Published,
+  };
 }
 
 /** Listens to one event of the window's page while the component is mounted. */

@@ -2,18 +2,11 @@ import { Button, Checkbox, InputGroup, ProgressBar, Radio, RadioGroup, Spinner, 
 import { CaretDown, CaretUp } from '@phosphor-icons/react';
 import classNames from 'classnames';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { useAction, useViewState } from '../bridge/use_bridge';
 import { Pictogram } from '../kit/pictograms';
 import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast } from '../kit/toasts';
-import type { Clip, SortOrder } from '../main_window/editor_view_state';
-
-interface RowTexts {
-  title: string;
-  start: string;
-  end: string;
-  duration: string;
-}
+import type { SortOrder } from '../main_window/editor_view_state';
+import { useAction, useViewState, type ReportKind } from './export_view_state';
 
 const SORTS: { label: string; up: boolean; value: SortOrder }[] = [
   { label: 'Start ', up: true, value: 'START_END_ASC' },
@@ -28,26 +21,23 @@ const REPORTS = [
   { kind: 'CSV', label: 'Save as CSV' },
 ] as const;
 
-const NO_CLIPS: Clip[] = [];
-const NO_IDS: string[] = [];
-
 function useExportState() {
   return {
-    list: useViewState((s) => (s.list as Clip[] | undefined) ?? NO_CLIPS),
-    rows: useViewState((s) => (s.rows ?? {}) as Record<string, RowTexts>),
-    sortOrder: useViewState((s) => s.sortOrder as SortOrder),
-    selectedIds: useViewState((s) => (s.selectedIds as string[] | undefined) ?? NO_IDS),
-    selectAll: useViewState((s) => Boolean(s.selectAll)),
-    exporting: useViewState((s) => Boolean(s.exporting)),
-    joining: useViewState((s) => Boolean(s.joining)),
-    processingId: useViewState((s) => s.processingId as string | null),
-    processingPercent: useViewState((s) => (s.processingPercent as number | undefined) ?? 0),
-    batchTotal: useViewState((s) => (s.batchTotal as number | undefined) ?? 0),
-    completedIds: useViewState((s) => (s.completedIds as string[] | undefined) ?? NO_IDS),
-    failedIds: useViewState((s) => (s.failedIds ?? {}) as Record<string, string>),
-    reencodedIds: useViewState((s) => (s.reencodedIds ?? {}) as Record<string, string>),
-    outputDir: useViewState((s) => (s.appConfig as { outputDir?: string } | null)?.outputDir ?? ''),
-    writeSubtitles: useViewState((s) => (s.appConfig as { writeSubtitles?: boolean } | null)?.writeSubtitles === true),
+    list: useViewState((s) => s.list),
+    rows: useViewState((s) => s.rows),
+    sortOrder: useViewState((s) => s.sortOrder),
+    selectedIds: useViewState((s) => s.selectedIds),
+    selectAll: useViewState((s) => s.selectAll),
+    exporting: useViewState((s) => s.exporting),
+    joining: useViewState((s) => s.joining),
+    processingId: useViewState((s) => s.processingId),
+    processingPercent: useViewState((s) => s.processingPercent),
+    batchTotal: useViewState((s) => s.batchTotal),
+    completedIds: useViewState((s) => s.completedIds),
+    failedIds: useViewState((s) => s.failedIds),
+    reencodedIds: useViewState((s) => s.reencodedIds),
+    outputDir: useViewState((s) => s.appConfig?.outputDir ?? ''),
+    writeSubtitles: useViewState((s) => s.appConfig?.writeSubtitles === true),
   };
 }
 
@@ -127,7 +117,7 @@ export function ExportWindow() {
   const s = useExportState();
   const nothingToDo = s.selectedIds.length === 0 || s.exporting;
 
-  const saveReport = async (kind: string) => {
+  const saveReport = async (kind: ReportKind) => {
     const path = await call('saveReport', { kind });
     if (typeof path !== 'string') return;
     await showSuccessToast('top', {
@@ -157,7 +147,7 @@ export function ExportWindow() {
             className="radio-group"
             disabled={s.exporting}
             selectedValue={s.sortOrder}
-            onChange={(event) => void call('setSortOrder', { order: event.currentTarget.value })}
+            onChange={(event) => void call('setSortOrder', { order: event.currentTarget.value as SortOrder })}
           >
             {SORTS.map(({ label, up, value }) => (
               <Radio key={value} value={value} labelElement={<>{label}{up ? <CaretUp size={12} /> : <CaretDown size={12} />}</>} />

@@ -1,6 +1,7 @@
 import { Button } from '@blueprintjs/core';
 import classNames from 'classnames';
 import type { ReactNode } from 'react';
+import { keepFocusOnClick } from './mouse_focus';
 import { Pictogram, type PictogramName } from './pictograms';
 
 export interface ToolbarButtonProps {
@@ -27,6 +28,7 @@ export function ToolbarButton({ className, title, label, pictogram, disabled, lo
       disabled={disabled}
       loading={loading}
       onClick={onClick}
+      onMouseDown={keepFocusOnClick}
     >
       <Pictogram name={pictogram} size={25} />
       <span className="label">{label}</span>

@@ -71,6 +71,28 @@ describe('bindKeys', () => {
     expect(ran).toEqual([]);
   });
 
+  it('leaves Space and Enter on a focused button to the button, and other keys to the map', () => {
+    const ran: string[] = [];
+    const stop = bindKeys(
+      document,
+      [
+        { key: 'Space', run: () => ran.push('space') },
+        { key: 'Enter', run: () => ran.push('enter') },
+        { key: 'ArrowDown', run: () => ran.push('down') },
+      ],
+      async () => 'Linux',
+    );
+    const button = document.body.appendChild(document.createElement('button'));
+    const inner = button.appendChild(document.createElement('span'));
+    for (const target of [button, inner])
+      for (const [key, code] of [[' ', 'Space'], ['Enter', 'Enter'], ['ArrowDown', 'ArrowDown']])
+        target.dispatchEvent(press({ key, code }));
+    document.body.dispatchEvent(press({ key: ' ', code: 'Space' }));
+    button.remove();
+    stop();
+    expect(ran).toEqual(['down', 'down', 'space']);
+  });
+
   it('asks the OS type at each press: Ctrl+Shift+Z redoes and does not undo', async () => {
     const { ran, stop } = bound('Linux');
     document.body.dispatchEvent(press({ key: 'Z', code: 'KeyZ', ctrlKey: true, shiftKey: true }));

@@ -49,6 +49,15 @@ export function isTypingTarget(target: EventTarget | null): boolean {
   return target.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(target.tagName);
 }
 
+const ACTIVATION_KEYS = new Set([' ', 'Enter']);
+
+/** Space and Enter on a focused button are the button's own: the map acting too would act twice. */
+function isButtonActivation(event: KeyboardEvent): boolean {
+  const target = event.target;
+  if (!(target instanceof HTMLElement) || !ACTIVATION_KEYS.has(event.key)) return false;
+  return target.closest('button, a[href], [role="button"], [role="menuitem"]') !== null;
+}
+
 /** The key conventions of an OS type; Linux follows Windows' (Ctrl, Delete). Unknown types have none. */
 export function osFamily(osType: string): OsFamily | null {
   if (osType === 'Darwin') return 'mac';
@@ -62,7 +71,7 @@ export function osFamily(osType: string): OsFamily | null {
  */
 export function bindKeys(doc: Document, bindings: KeyBinding[], askOsType: () => Promise<string>): () => void {
   const onKeyDown = (event: KeyboardEvent) => {
-    if (isTypingTarget(event.target)) return;
+    if (isTypingTarget(event.target) || isButtonActivation(event)) return;
     for (const binding of bindings) {
       if (!matchesKey(binding, event)) continue;
       if (!binding.os) binding.run();

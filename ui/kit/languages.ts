@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useAction } from '../bridge/use_bridge';
+import { useSharedAction } from '../bridge/shared_view';
 
 export interface Language {
   language: string;
@@ -10,10 +10,14 @@ let known: Promise<Language[]> | null = null;
 
 /** The transcription languages, as the controller lists them; asked once per page. */
 export function useLanguages(): Language[] {
-  const call = useAction();
+  const call = useSharedAction();
   const [languages, setLanguages] = useState<Language[]>([]);
   useEffect(() => {
-    known ??= call('transcriptionLanguages').then((list) => (Array.isArray(list) ? (list as Language[]) : []));
+    known ??= call('transcriptionLanguages').then((list) => {
+      if (Array.isArray(list) && list.length) return list as Language[];
+      known = null; // asked again by the next view that needs it
+      return [];
+    });
     let live = true;
     void known.then((list) => live && setLanguages(list));
     return () => {

@@ -1,8 +1,9 @@
 import { Classes } from '@blueprintjs/core';
 import { useEffect } from 'react';
-import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+import { useSharedAction, useSharedState, type ThemeMode } from '../bridge/shared_view';
+import { useBridgeEvent } from '../bridge/use_bridge';
 
-export type ThemeMode = 'LIGHT' | 'DARK' | 'AUTO';
+export type { ThemeMode };
 
 export const THEME_LIGHT_CLASS = 'theme-light';
 export const THEME_DARK_CLASS = 'theme-dark';
@@ -43,8 +44,8 @@ interface ConfigPayload {
  * applies the theme of every `settings_updated` at once.
  */
 export function useWindowTheme(): void {
-  const call = useAction();
-  const theme = useViewState((state) => (state.appConfig as { theme?: ThemeMode } | null)?.theme);
+  const call = useSharedAction();
+  const theme = useSharedState((state) => state.appConfig?.theme);
   useEffect(() => {
     void call('getAppConfig');
     return followSystemScheme(document.body);

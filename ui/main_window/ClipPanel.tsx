@@ -1,9 +1,8 @@
 import { useMemo } from 'react';
-import { useAction, useViewState } from '../bridge/use_bridge';
 import { PaneHeading } from '../kit/PaneHeading';
 import { showSuccessToast } from '../kit/toasts';
 import { ClipListItem, type ClipRowActions } from './ClipListItem';
-import { clips, clipTexts, exportingClipId, mode, selectedClipId } from './editor_view_state';
+import { clips, clipTexts, exportingClipId, mode, selectedClipId, useAction, useViewState } from './editor_view_state';
 
 /** The side panel's list of clips. */
 export function ClipPanel() {
@@ -13,7 +12,7 @@ export function ClipPanel() {
   const texts = useViewState(clipTexts);
   const selectedId = useViewState(selectedClipId);
   const exportingId = useViewState(exportingClipId);
-  const exportPercent = useViewState((s) => (s.exportPercent as number | undefined) ?? 0);
+  const exportPercent = useViewState((s) => s.exportPercent ?? 0);
 
   const actions = useMemo<ClipRowActions>(
     () => ({
@@ -49,7 +48,7 @@ export function ClipPanel() {
         {list.length === 0 && <div className="empty">No clip available.</div>}
         {list.map((clip, index) => (
           <ClipListItem
-            key={index}
+            key={clip.id}
             clip={clip}
             index={index}
             selected={clip.id === selectedId}

@@ -1,11 +1,9 @@
 import { Dialog, DialogBody, ProgressBar } from '@blueprintjs/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
-import { selectedClipId } from './editor_view_state';
+import { useBridgeEvent } from '../bridge/use_bridge';
+import { selectedClipId, useAction, useViewState, type PreviewType } from './editor_view_state';
 
-type PreviewType = 'AUDIO' | 'VIDEO';
-
-const PREPARE_ACTION: Record<PreviewType, string> = {
+const PREPARE_ACTION: Record<PreviewType, 'prepareClipPreview' | 'prepareClipVideoPreview'> = {
   AUDIO: 'prepareClipPreview',
   VIDEO: 'prepareClipVideoPreview',
 };
@@ -13,9 +11,9 @@ const PREPARE_ACTION: Record<PreviewType, string> = {
 /** Prepares the selected clip's audio (or low-resolution video) once, then plays it. */
 export function ClipPreviewDialog() {
   const call = useAction();
-  const isOpen = useViewState((s) => s.isModalPreviewOpen as boolean);
+  const isOpen = useViewState((s) => s.isModalPreviewOpen);
   const clipId = useViewState(selectedClipId);
-  const type = useViewState((s) => (s.modalPreviewType as PreviewType | null) ?? 'AUDIO');
+  const type = useViewState((s) => s.modalPreviewType ?? 'AUDIO');
   const [preparing, setPreparing] = useState(false);
   const [address, setAddress] = useState<string | null>(null);
   const [generation, setGeneration] = useState(1);

@@ -1,31 +1,22 @@
 import { Dialog, Tag } from '@blueprintjs/core';
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useRef, useState, type KeyboardEvent, type Ref } from 'react';
+import { isComposing } from '../kit/composition';
+import type { EditedLine } from './use_line_editor';
 
 export interface LineEditorProps {
-  /** The text it opens with; null while closed. */
-  initialText: string | null;
+  /** The line it edits; null while closed. */
+  line: EditedLine | null;
   /** Saves the whole text. */
   onSave: (text: string) => void;
   onClose: () => void;
 }
 
 /** A small centred dialog that edits one line's text. */
-export function LineEditor({ initialText, onSave, onClose }: LineEditorProps) {
-  const [text, setText] = useState('');
+export function LineEditor({ line, onSave, onClose }: LineEditorProps) {
   const field = useRef<HTMLTextAreaElement>(null);
-  useEffect(() => setText(initialText ?? ''), [initialText]);
-
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === 'Enter' && !event.shiftKey) {
-      event.preventDefault();
-      onSave(event.currentTarget.value);
-    } else if (event.key === 'Escape') {
-      onClose();
-    }
-  };
   return (
     <Dialog
-      isOpen={initialText !== null}
+      isOpen={line !== null}
       className="modal editline"
       backdropClassName="backdrop-light"
       transitionDuration={0}
@@ -36,21 +27,45 @@ export function LineEditor({ initialText, onSave, onClose }: LineEditorProps) {
       autoFocus
       enforceFocus
     >
-      <div className="editline-body">
-        <textarea
-          ref={field}
-          className="bp6-input bp6-fill editline-text"
-          rows={3}
-          autoFocus
-          value={text}
-          onChange={(event) => setText(event.currentTarget.value)}
-          onKeyDown={onKeyDown}
-        />
-        <div className="editline-guide">
-          Press <Tag minimal>Enter</Tag> to save, <Tag minimal>Esc</Tag> to cancel, <Tag minimal>Shift + Enter</Tag> for
-          newline.
-        </div>
-      </div>
+      {line && <LineField key={line.index} ref={field} initialText={line.text} onSave={onSave} onClose={onClose} />}
     </Dialog>
+  );
+}
+
+interface LineFieldProps {
+  ref: Ref<HTMLTextAreaElement>;
+  initialText: string;
+  onSave: (text: string) => void;
+  onClose: () => void;
+}
+
+/** Mounted for each opening, so its first frame already shows the line's own text. */
+function LineField({ ref, initialText, onSave, onClose }: LineFieldProps) {
+  const [text, setText] = useState(initialText);
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (isComposing(event)) return;
+    if (event.key === 'Enter' && !event.shiftKey) {
+      event.preventDefault();
+      onSave(event.currentTarget.value);
+    } else if (event.key === 'Escape') {
+      onClose();
+    }
+  };
+  return (
+    <div className="editline-body">
+      <textarea
+        ref={ref}
+        className="bp6-input bp6-fill editline-text"
+        rows={3}
+        autoFocus
+        value={text}
+        onChange={(event) => setText(event.currentTarget.value)}
+        onKeyDown={onKeyDown}
+      />
+      <div className="editline-guide">
+        Press <Tag minimal>Enter</Tag> to save, <Tag minimal>Esc</Tag> to cancel, <Tag minimal>Shift + Enter</Tag> for
+        newline.
+      </div>
+    </div>
   );
 }

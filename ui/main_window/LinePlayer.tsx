@@ -1,6 +1,6 @@
 import { useCallback, useRef } from 'react';
-import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
-import { inputAudioSrc } from './editor_view_state';
+import { useBridgeEvent } from '../bridge/use_bridge';
+import { inputAudioSrc, useAction, useViewState } from './editor_view_state';
 
 /** The hidden player of line audio; the state knows whether it plays. */
 export function LinePlayer() {

@@ -1,8 +1,7 @@
 import { Button } from '@blueprintjs/core';
 import { useEffect } from 'react';
-import { useAction, useViewState } from '../bridge/use_bridge';
 import { PaneHeading } from '../kit/PaneHeading';
-import { appConfig } from './editor_view_state';
+import { appConfig, useAction, useViewState } from './editor_view_state';
 import { TranscribeDialog } from './TranscribeDialog';
 
 /** Offers the two ways to subtitles for a chosen video: an SRT file or a transcription. */

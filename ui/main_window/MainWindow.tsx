@@ -1,11 +1,11 @@
 import { useCallback, useEffect } from 'react';
-import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast, type ToastRequest } from '../kit/toasts';
 import { ClipPanel } from './ClipPanel';
 import { ClipPreviewDialog } from './ClipPreviewDialog';
-import { mode, type EditorMode } from './editor_view_state';
+import { type EditorMode, mode, useAction, useViewState } from './editor_view_state';
 import { LinePlayer } from './LinePlayer';
 import { LoadContentPane } from './LoadContentPane';
 import { mainWindowKeys } from './main_keys';

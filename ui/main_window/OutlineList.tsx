@@ -3,26 +3,26 @@ import { MagnifyingGlass } from '@phosphor-icons/react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import classNames from 'classnames';
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
-import { useAction, useBridge, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+import { latestOnly } from '../bridge/latest_only';
+import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { PaneHeading } from '../kit/PaneHeading';
-import { showSuccessToast } from '../kit/toasts';
-import type { EditorMode, SubtitleLine } from './editor_view_state';
-import { findMatches, searchableTexts, stepMatch } from './line_search';
+import { useAction, useViewState, type SubtitleLine } from './editor_view_state';
 import { LineEditor } from './LineEditor';
 import { commandKey } from './main_keys';
 import { OUTLINE_ROW_HEIGHT, OutlineRow } from './OutlineRow';
 import { OutlineSearch } from './OutlineSearch';
 import { playButtonShow, rowClasses, type SelectionView } from './outline_rows';
+import { useLineEditor } from './use_line_editor';
+import { useLineSearch } from './use_line_search';
 
 const NO_LINES: SubtitleLine[] = [];
-const EDITOR_DELAY_MS = 100;
 
 function useSelectionView(): SelectionView {
-  const mode = useViewState((s) => s.mode as EditorMode);
-  const startIndex = useViewState((s) => s.startIndex as number | null);
-  const endIndex = useViewState((s) => s.endIndex as number | null);
-  const markStartIndex = useViewState((s) => s.markStartIndex as number | null);
+  const mode = useViewState((s) => s.mode);
+  const startIndex = useViewState((s) => s.startIndex);
+  const endIndex = useViewState((s) => s.endIndex);
+  const markStartIndex = useViewState((s) => s.markStartIndex);
   return useMemo(() => ({ mode, startIndex, endIndex, markStartIndex }), [mode, startIndex, endIndex, markStartIndex]);
 }
 
@@ -33,17 +33,33 @@ function playLinePlayer(): void {
   player.play().catch(() => {});
 }
 
+/** Lines whose audio is being made, as the controller reports them. */
+function useBusyLines(): ReadonlySet<number> {
+  const [busy, setBusy] = useState<ReadonlySet<number>>(new Set());
+  useBridgeEvent(
+    'lineBusy',
+    useCallback((p) => {
+      const { index, busy: making } = p as { index: number; busy: boolean };
+      setBusy((current) => {
+        const next = new Set(current);
+        if (making) next.add(index);
+        else next.delete(index);
+        return next;
+      });
+    }, []),
+  );
+  return busy;
+}
+
 /** The lines of the subtitles, virtualised; clicks select, the play buttons play, a double click edits. */
 export function OutlineList() {
-  const bridge = useBridge();
   const call = useAction();
-  const lines = useViewState((s) => (s.srtArray as SubtitleLine[] | undefined) ?? NO_LINES);
+  const lines = useViewState((s) => s.srtArray ?? NO_LINES);
   const selection = useSelectionView();
-  const playing = useViewState((s) => s.isAudioPreviewPlaying as boolean);
+  const playing = useViewState((s) => s.isAudioPreviewPlaying);
+  const busy = useBusyLines();
   const scroller = useRef<HTMLDivElement>(null);
-  const [busy, setBusy] = useState<ReadonlySet<number>>(new Set());
-  const [editorText, setEditorText] = useState<string | null>(null);
-  const [search, setSearch] = useState<{ query: string; current: number } | null>(null);
+  const editor = useLineEditor();
 
   const rows = useVirtualizer({
     count: lines.length,
@@ -51,6 +67,7 @@ export function OutlineList() {
     estimateSize: () => OUTLINE_ROW_HEIGHT,
     overscan: 3,
   });
+  const search = useLineSearch(lines, (index) => rows.scrollToIndex(index, { align: 'auto' }));
 
   // Shown or gone: the controller only needs to know that a list exists.
   useEffect(() => {
@@ -58,13 +75,15 @@ export function OutlineList() {
     return () => void call('registerOutline', { registered: false });
   }, [call]);
 
+  // Scrolling changes the top row far faster than the round trip: only the newest is worth sending.
+  const reportTopRow = useMemo(() => latestOnly((index: number) => call('setVisibleOutlineIndex', { index })), [call]);
   const topRow = Math.floor((rows.scrollOffset ?? 0) / OUTLINE_ROW_HEIGHT);
   const reportedTop = useRef(-1);
   useEffect(() => {
     if (topRow === reportedTop.current) return;
     reportedTop.current = topRow;
-    void call('setVisibleOutlineIndex', { index: topRow });
-  }, [topRow, call]);
+    reportTopRow(topRow);
+  }, [topRow, reportTopRow]);
 
   const { startIndex } = selection;
   useEffect(() => {
@@ -79,96 +98,56 @@ export function OutlineList() {
       if (scroller.current) scroller.current.scrollTop = OUTLINE_ROW_HEIGHT * (p as { index: number }).index;
     }, []),
   );
-  useBridgeEvent(
-    'lineBusy',
-    useCallback((p) => {
-      const { index, busy: making } = p as { index: number; busy: boolean };
-      setBusy((current) => {
-        const next = new Set(current);
-        if (making) next.add(index);
-        else next.delete(index);
-        return next;
-      });
-    }, []),
-  );
 
-  const openEditor = useCallback(() => {
-    // After the clicks of a double click have moved the selection.
-    setTimeout(() => {
-      const { startIndex: at, srtArray } = bridge.state.current as { startIndex: number | null; srtArray: SubtitleLine[] };
-      if (at !== null && srtArray[at]) setEditorText(srtArray[at].text);
-    }, EDITOR_DELAY_MS);
-  }, [bridge]);
-
+  const { selectRow, openEditor } = editor;
   // The row's selection goes first; then the line's audio is made and played.
   const playRow = useCallback(
     (index: number, shift: boolean) => {
-      void call('onClickRowOutline', { index, shift });
+      void selectRow(index, shift);
       void call('previewLine', { index }).then((ready) => ready && playLinePlayer());
     },
-    [call],
+    [call, selectRow],
   );
   const onRowClick = useCallback(
     (index: number, event: MouseEvent) => {
       if ((event.target as HTMLElement).closest('.btn-speaker')) playRow(index, event.shiftKey);
-      else void call('onClickRowOutline', { index, shift: event.shiftKey });
+      else void selectRow(index, event.shiftKey);
     },
-    [call, playRow],
+    [selectRow, playRow],
   );
+  const onRowDoubleClick = useCallback(() => void openEditor(), [openEditor]);
   // As a click on the row's play button, even when Space's own scrolling has taken the row out of view.
   useBridgeEvent('activatePlayButton', useCallback((p) => playRow((p as { index: number }).index, false), [playRow]));
 
-  const texts = useMemo(() => (search ? searchableTexts(lines) : []), [lines, search !== null]);
-  const matches = useMemo(() => (search ? findMatches(texts, search.query) : []), [texts, search?.query]);
-  const matchSet = useMemo(() => new Set(matches), [matches]);
-  const currentMatch = search && search.current >= 0 ? matches[search.current] : undefined;
-  const goToMatch = (position: number) => {
-    setSearch((s) => s && { ...s, current: position });
-    if (position >= 0) rows.scrollToIndex(matches[position] ?? 0, { align: 'auto' });
-  };
-  const onQuery = (query: string) => {
-    const found = findMatches(texts, query);
-    setSearch({ query, current: found.length ? 0 : -1 });
-    if (found.length) rows.scrollToIndex(found[0], { align: 'auto' });
-  };
-
-  const clipEveryMatch = async () => {
-    const made = Number(await call('clipEveryMatch', { indices: matches }));
-    await showSuccessToast('top', {
-      message: made ? `${made} ${made === 1 ? 'clip' : 'clips'} made from the matches` : 'Every match has its clip already',
-      intent: made ? 'success' : 'none',
-      timeout: 2500,
-    });
-  };
-
   const mode = useRef(selection.mode);
   mode.current = selection.mode;
+  const { openSearch } = search;
   useEffect(
     () =>
       bindKeys(
         document,
         [
-          { key: 'Enter', run: () => mode.current === 'PENDING_END_SELECT' && openEditor() },
-          ...commandKey('f', [], () => setSearch((s) => s ?? { query: '', current: -1 })),
+          { key: 'Enter', run: () => mode.current === 'PENDING_END_SELECT' && void openEditor() },
+          ...commandKey('f', [], openSearch),
         ],
         async () => String(await call('osType')),
       ),
-    [call, openEditor],
+    [call, openEditor, openSearch],
   );
 
   return (
     <div className="outline-pane">
       <PaneHeading>
         Outlines
-        {search ? (
+        {search.search ? (
           <OutlineSearch
-            query={search.query}
-            current={search.current}
-            count={matches.length}
-            onQuery={onQuery}
-            onStep={(forward) => goToMatch(stepMatch(search.current, matches.length, forward))}
-            onClipEvery={() => void clipEveryMatch()}
-            onClose={() => setSearch(null)}
+            query={search.search.query}
+            current={search.search.current}
+            count={search.matchCount}
+            onQuery={search.setQuery}
+            onStep={search.step}
+            onClipEvery={() => void search.clipEveryMatch()}
+            onClose={search.closeSearch}
           />
         ) : (
           <Button
@@ -177,7 +156,7 @@ export function OutlineList() {
             className="outline-search-open"
             title="Search lines (Ctrl+F)"
             icon={<MagnifyingGlass size={14} />}
-            onClick={() => setSearch({ query: '', current: -1 })}
+            onClick={openSearch}
           />
         )}
       </PaneHeading>
@@ -193,22 +172,14 @@ export function OutlineList() {
               play={playButtonShow(index, selection)}
               speaking={playing && index === selection.startIndex}
               busy={busy.has(index)}
-              match={index === currentMatch ? 'current' : matchSet.has(index) ? 'match' : 'none'}
+              match={search.markOf(index)}
               onClick={onRowClick}
-              onDoubleClick={openEditor}
+              onDoubleClick={onRowDoubleClick}
             />
           ))}
         </div>
       </div>
-      <LineEditor
-        initialText={editorText}
-        onClose={() => setEditorText(null)}
-        onSave={(text) => {
-          const at = bridge.state.current.startIndex as number | null;
-          if (at !== null) void call('applyChangeLineContent', { text, index: at });
-          setEditorText(null);
-        }}
-      />
+      <LineEditor line={editor.edited} onClose={editor.closeEditor} onSave={editor.saveLine} />
     </div>
   );
 }

@@ -2,6 +2,7 @@ import { Button, Spinner, Tag } from '@blueprintjs/core';
 import { Play, SpeakerHigh } from '@phosphor-icons/react';
 import classNames from 'classnames';
 import { memo, type MouseEvent } from 'react';
+import { keepFocusOnClick } from '../kit/mouse_focus';
 import type { SubtitleLine } from './editor_view_state';
 import type { PlayButtonShow } from './outline_rows';
 
@@ -45,6 +46,8 @@ export const OutlineRow = memo(function OutlineRow(props: OutlineRowProps) {
             size="small"
             className="btn-speaker"
             aria-label="Play line"
+            tabIndex={-1}
+            onMouseDown={keepFocusOnClick}
             icon={speaking ? <SpeakerHigh size={15} weight="fill" /> : <Play size={15} weight="fill" />}
             onDoubleClick={(event) => event.stopPropagation()}
           />

@@ -1,6 +1,8 @@
 import { Button, InputGroup } from '@blueprintjs/core';
 import { MagnifyingGlass, X } from '@phosphor-icons/react';
 import type { KeyboardEvent } from 'react';
+import { isComposing } from '../kit/composition';
+import { keepFocusOnClick } from '../kit/mouse_focus';
 
 export interface OutlineSearchProps {
   query: string;
@@ -17,6 +19,7 @@ export interface OutlineSearchProps {
 /** The search field in the "Outlines" heading. */
 export function OutlineSearch({ query, current, count, onQuery, onStep, onClipEvery, onClose }: OutlineSearchProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (isComposing(event)) return;
     if (event.key === 'Enter') onStep(!event.shiftKey);
     else if (event.key === 'Escape') onClose();
   };
@@ -40,6 +43,7 @@ export function OutlineSearch({ query, current, count, onQuery, onStep, onClipEv
         disabled={count === 0}
         title="One clip for each matching line, or run of adjacent matching lines"
         onClick={onClipEvery}
+        onMouseDown={keepFocusOnClick}
       >
         Clip every match
       </Button>

@@ -1,7 +1,6 @@
 import { HTMLSelect } from '@blueprintjs/core';
-import { useAction, useViewState } from '../bridge/use_bridge';
 import { Pictogram } from '../kit/pictograms';
-import { durationText, mode, sortClip, type SortOrder } from './editor_view_state';
+import { durationText, mode, sortClip, type SortOrder, useAction, useViewState } from './editor_view_state';
 
 const SORT_OPTIONS: { label: string; value: SortOrder }[] = [
   { label: 'Sequence (Asc)', value: 'START_END_ASC' },
@@ -26,7 +25,7 @@ export function StatusFooter() {
           value={order}
           disabled={empty}
           options={SORT_OPTIONS}
-          onChange={(event) => void call('changeSortClip', { order: event.currentTarget.value })}
+          onChange={(event) => void call('changeSortClip', { order: event.currentTarget.value as SortOrder })}
         />
       </div>
       <div className="footer-cell" title="Duration">

@@ -1,8 +1,8 @@
 import { Button, Checkbox, Dialog, DialogBody, DialogFooter, HTMLSelect, InputGroup, ProgressBar } from '@blueprintjs/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useAction, useBridgeEvent, useViewState } from '../bridge/use_bridge';
+import { useBridgeEvent } from '../bridge/use_bridge';
 import { useLanguages } from '../kit/languages';
-import { inputVideoPath } from './editor_view_state';
+import { inputVideoPath, useAction, useViewState } from './editor_view_state';
 import { SimulatedProgress } from './simulated_progress';
 
 type TranscribePhase = 'EXTRACT_AUDIO' | 'TRANSCRIBE';
@@ -17,7 +17,7 @@ export interface TranscribeDialogProps {
 /** Asks for consent and a language, then has the video transcribed while a bar shows progress. */
 export function TranscribeDialog({ defaultLang }: TranscribeDialogProps) {
   const call = useAction();
-  const isOpen = useViewState((s) => s.isModalTranscribeOpen as boolean);
+  const isOpen = useViewState((s) => s.isModalTranscribeOpen);
   const video = useViewState(inputVideoPath);
   const languages = useLanguages();
   const [lang, setLang] = useState(defaultLang);
@@ -29,7 +29,14 @@ export function TranscribeDialog({ defaultLang }: TranscribeDialogProps) {
   bar.current ??= new SimulatedProgress(setProgress, { tickMs: 3000, autoComplete: false });
 
   useEffect(() => setLang(defaultLang), [defaultLang]);
-  useEffect(() => () => bar.current?.stop(), []);
+  const closing = useRef<ReturnType<typeof setTimeout>>(undefined);
+  useEffect(
+    () => () => {
+      bar.current?.stop();
+      clearTimeout(closing.current);
+    },
+    [],
+  );
   useBridgeEvent('transcribePhase', useCallback(() => setPhase('TRANSCRIBE'), []));
 
   const close = () => void call('closeModal', { kind: 'GENERATE_SRT' });
@@ -40,7 +47,7 @@ export function TranscribeDialog({ defaultLang }: TranscribeDialogProps) {
     const done = (await call('transcribe', { lang })) === true;
     if (done) {
       bar.current?.finish();
-      setTimeout(close, CLOSE_DELAY_MS);
+      closing.current = setTimeout(close, CLOSE_DELAY_MS);
     } else {
       bar.current?.stop();
       setProcessing(false);

@@ -1,6 +1,5 @@
 import { InputGroup } from '@blueprintjs/core';
-import { useViewState } from '../bridge/use_bridge';
-import { inputVideoPath } from './editor_view_state';
+import { inputVideoPath, useViewState } from './editor_view_state';
 
 /** The chosen video's path, read-only. */
 export function VideoSourceBar() {

@@ -1,4 +1,5 @@
-import type { State } from '../bridge/state_mirror';
+import type { AppConfig, SharedActions, SharedViewState } from '../bridge/shared_view';
+import { viewHooks } from '../bridge/use_bridge';
 
 // The main window's state as its controller publishes it (field names are the controller's).
 
@@ -34,29 +35,102 @@ export interface Clip {
   title: string | null;
 }
 
-export interface AppConfig {
-  outputDir?: string;
-  openAIKey?: string | null;
-  lang?: string;
-  theme?: 'LIGHT' | 'DARK' | 'AUTO';
-}
-
 /** Command ids (the menu's, plus `clear` for Cancel) and whether each can be used now. */
 export type EnabledCommands = Record<string, boolean>;
-
-export const mode = (state: State) => state.mode as EditorMode;
-export const enabledCommands = (state: State) => (state.enabledCommands ?? {}) as EnabledCommands;
-export const savingProject = (state: State) => state.savingProject as boolean;
-export const inputVideoPath = (state: State) => state.inputVideoPath as string;
-export const inputAudioSrc = (state: State) => state.inputAudioSrc as string | null;
-export const appConfig = (state: State) => state.appConfig as AppConfig | null;
-export const sortClip = (state: State) => state.sortClip as SortOrder;
-export const durationText = (state: State) => state.durationText as string;
 
 /** A listed clip's range and duration texts, by clip id. */
 export type ClipTexts = Record<string, { range: string; duration: string }>;
 
-export const clips = (state: State) => (state.clips ?? []) as Clip[];
-export const clipTexts = (state: State) => (state.clipTexts ?? {}) as ClipTexts;
-export const selectedClipId = (state: State) => (state.selectedClip as Clip | null)?.id ?? null;
-export const exportingClipId = (state: State) => state.exportingClipId as string | null;
+export type PreviewType = 'AUDIO' | 'VIDEO';
+
+/** The main window's state as its controller publishes it, with the fields it derives. */
+export interface EditorViewState extends SharedViewState {
+  inputVideoPath: string;
+  srtArray: SubtitleLine[];
+  clips: Clip[];
+  projectFilePath: string | null;
+  sortClip: SortOrder;
+  mode: EditorMode;
+  startIndex: number | null;
+  endIndex: number | null;
+  cursorIndex: number | null;
+  markStartIndex: number | null;
+  selectedClip: Clip | null;
+  visibleStartIndex: number;
+  inputAudioSrc: string | null;
+  isAudioPreviewPlaying: boolean;
+  exportingClipId: string | null;
+  exportPercent: number;
+  savingProject: boolean;
+  isModalTranscribeOpen: boolean;
+  isModalPreviewOpen: boolean;
+  modalPreviewType: PreviewType | null;
+  enabledCommands: EnabledCommands;
+  clipTexts: ClipTexts;
+  durationText: string;
+}
+
+/** The main window's actions, by name, with their named arguments. */
+export interface EditorActions extends SharedActions {
+  newVideo: undefined;
+  openProject: undefined;
+  saveProject: undefined;
+  openFile: { path: string };
+  undo: undefined;
+  redo: undefined;
+  clear: undefined;
+  clearAll: undefined;
+  createClip: undefined;
+  editClip: undefined;
+  markLine: { which: 'start' | 'end' };
+  handleArrowUp: undefined;
+  handleArrowDown: undefined;
+  handleArrowLeft: undefined;
+  handleArrowRight: undefined;
+  handleSpace: undefined;
+  deleteSelectedClip: undefined;
+  deleteClip: { clipId: string; clearSelection: boolean };
+  onClickRowOutline: { index: number; shift: boolean };
+  onClickClip: { clipId: string };
+  saveEditTitleClip: { title: string; index: number };
+  applyChangeLineContent: { text: string; index: number };
+  clipEveryMatch: { indices: number[] };
+  changeSortClip: { order: SortOrder };
+  registerOutline: { registered: boolean };
+  setVisibleOutlineIndex: { index: number };
+  previewLine: { index: number };
+  toggleAudioPlayer: { playing: boolean };
+  previewClip: { type: PreviewType };
+  prepareClipPreview: undefined;
+  prepareClipVideoPreview: undefined;
+  closeModal: { kind: 'PREVIEW' | 'GENERATE_SRT' };
+  exportClip: { clipId: string };
+  cancelExportClip: undefined;
+  saveAsSRT: undefined;
+  loadSrtFromComputer: undefined;
+  requestAutoTranscribe: undefined;
+  transcribe: { lang: string };
+  openExportWindow: undefined;
+  openSettingsWindow: undefined;
+  appMenuClick: { id: string };
+}
+
+export const { useViewState, useAction, useStateReader } = viewHooks<EditorViewState, EditorActions>();
+
+const NO_CLIPS: Clip[] = [];
+const NO_TEXTS: ClipTexts = {};
+const NO_COMMANDS: EnabledCommands = {};
+
+export type { AppConfig };
+export const mode = (state: EditorViewState) => state.mode;
+export const enabledCommands = (state: EditorViewState) => state.enabledCommands ?? NO_COMMANDS;
+export const savingProject = (state: EditorViewState) => state.savingProject;
+export const inputVideoPath = (state: EditorViewState) => state.inputVideoPath;
+export const inputAudioSrc = (state: EditorViewState) => state.inputAudioSrc;
+export const appConfig = (state: EditorViewState) => state.appConfig;
+export const sortClip = (state: EditorViewState) => state.sortClip;
+export const durationText = (state: EditorViewState) => state.durationText;
+export const clips = (state: EditorViewState) => state.clips ?? NO_CLIPS;
+export const clipTexts = (state: EditorViewState) => state.clipTexts ?? NO_TEXTS;
+export const selectedClipId = (state: EditorViewState) => state.selectedClip?.id ?? null;
+export const exportingClipId = (state: EditorViewState) => state.exportingClipId;

@@ -1,7 +1,6 @@
-import type { Json } from '../bridge/client';
+import type { CallAction } from '../bridge/use_bridge';
 import type { KeyBinding, Modifier, OsFamily } from '../kit/key_map';
-
-type Call = (action: string, args?: Record<string, Json>) => unknown;
+import type { EditorActions } from './editor_view_state';
 
 /** A command key: Meta on macOS, Ctrl elsewhere. */
 export function commandKey(key: string, extra: Modifier[], run: () => void): KeyBinding[] {
@@ -13,24 +12,21 @@ export function commandKey(key: string, extra: Modifier[], run: () => void): Key
 }
 
 /** The main window's key map. */
-export function mainWindowKeys(call: Call): KeyBinding[] {
-  const plain = (key: string, action: string, args?: Record<string, Json>): KeyBinding => ({
-    key,
-    run: () => call(action, args),
-  });
+export function mainWindowKeys(call: CallAction<EditorActions>): KeyBinding[] {
+  const plain = (key: string, run: () => unknown): KeyBinding => ({ key, run });
   return [
-    plain('Escape', 'clear'),
+    plain('Escape', () => call('clear')),
     { key: 'c', byPositionOnly: true, run: () => call('createClip') },
-    plain('s', 'editClip'),
-    plain('z', 'markLine', { which: 'start' }),
-    plain('x', 'markLine', { which: 'end' }),
-    plain('ArrowUp', 'handleArrowUp'),
-    plain('ArrowDown', 'handleArrowDown'),
-    plain('ArrowLeft', 'handleArrowLeft'),
-    plain('ArrowRight', 'handleArrowRight'),
+    plain('s', () => call('editClip')),
+    plain('z', () => call('markLine', { which: 'start' })),
+    plain('x', () => call('markLine', { which: 'end' })),
+    plain('ArrowUp', () => call('handleArrowUp')),
+    plain('ArrowDown', () => call('handleArrowDown')),
+    plain('ArrowLeft', () => call('handleArrowLeft')),
+    plain('ArrowRight', () => call('handleArrowRight')),
     { key: 'Delete', os: 'windows', run: () => call('deleteSelectedClip') },
     { key: 'Backspace', os: 'mac', run: () => call('deleteSelectedClip') },
-    plain('Space', 'handleSpace'),
+    plain('Space', () => call('handleSpace')),
     ...commandKey('n', [], () => call('newVideo')),
     ...commandKey('o', [], () => call('openProject')),
     ...commandKey('s', [], () => call('saveProject')),

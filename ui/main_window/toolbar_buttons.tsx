@@ -1,8 +1,24 @@
 import type { ReactNode } from 'react';
-import type { Json } from '../bridge/client';
+import type { CallAction } from '../bridge/use_bridge';
 import type { PictogramName } from '../kit/pictograms';
+import type { EditorActions } from './editor_view_state';
 
-export interface ToolbarButtonSpec {
+type NoArgumentAction = { [Name in keyof EditorActions]: EditorActions[Name] extends undefined ? Name : never }[keyof EditorActions];
+
+/** What a button calls: an action without arguments, or one of the few that take some. */
+type ButtonAction =
+  | { action: NoArgumentAction; args?: undefined }
+  | { action: 'previewClip'; args: EditorActions['previewClip'] }
+  | { action: 'markLine'; args: EditorActions['markLine'] };
+
+/** Calls the button's action with its arguments. */
+export function callButtonAction(call: CallAction<EditorActions>, button: ButtonAction): Promise<unknown> {
+  if (button.action === 'previewClip') return call(button.action, button.args);
+  if (button.action === 'markLine') return call(button.action, button.args);
+  return call(button.action);
+}
+
+export type ToolbarButtonSpec = ButtonAction & {
   /** Button group, left to right; `right` is the block on the right. */
   group: number | 'right';
   label: ReactNode;
@@ -11,9 +27,7 @@ export interface ToolbarButtonSpec {
   pictogram: PictogramName;
   /** The command id whose availability enables the button (the menu id of the same action). */
   command: string;
-  action: string;
-  args?: Record<string, Json>;
-}
+};
 
 /** The toolbar, in order. The C and S underlined are the keys of the key map. */
 export const TOOLBAR_BUTTONS: ToolbarButtonSpec[] = [

@@ -1,21 +1,10 @@
 import { Button, HTMLSelect, InputGroup, Radio, RadioGroup } from '@blueprintjs/core';
 import { Eye, EyeSlash } from '@phosphor-icons/react';
 import { useEffect, useRef, useState, type FormEvent, type MouseEvent, type ReactNode } from 'react';
-import { useAction, useViewState } from '../bridge/use_bridge';
+import type { CutMode, ThemeMode } from '../bridge/shared_view';
 import { useLanguages } from '../kit/languages';
-import { useWindowTheme, type ThemeMode } from '../kit/theme';
-
-type CutMode = 'SMART' | 'REENCODE';
-
-interface StoredConfig {
-  outputDir?: string;
-  openAIKey?: string | null;
-  lang?: string;
-  theme?: ThemeMode;
-  cutMode?: CutMode;
-  /** Why the key cannot be read or saved: the desktop's password store could not be reached. */
-  credentialStoreProblem?: string;
-}
+import { useWindowTheme } from '../kit/theme';
+import { useAction, useViewState } from './settings_view_state';
 
 /** The vendor's token prefix and a run of x: 44 characters, a key's length. */
 export const KEY_PLACEHOLDER = 'sk-'.padEnd(44, 'x');
@@ -67,8 +56,8 @@ function Panel({ label, children }: { label: string; children: ReactNode }) {
 export function SettingsWindow() {
   useWindowTheme();
   const call = useAction();
-  const config = useViewState((s) => s.appConfig as StoredConfig | null);
-  const apiKeysPage = useViewState((s) => s.apiKeysPage as string);
+  const config = useViewState((s) => s.appConfig);
+  const apiKeysPage = useViewState((s) => s.apiKeysPage);
   const languages = useLanguages();
   const [keyVisible, setKeyVisible] = useState(false);
   const [theme, setTheme] = useState<ThemeMode>('AUTO');
