@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/editor_state.h"
+#include "core/percent_pacer.h"
 #include "core/view_effects.h"
 #include "formats/project_file.h"
 #include "services/host_services.h"
@@ -130,6 +131,7 @@ private:
     PatchSink m_sink;
     std::int64_t m_lastClipId = 0;
     std::shared_ptr<services::RunStopper> m_exportStopper;
+    PercentPacer m_exportPercentPacer;
 };
 
 /** `pushHistory`: the entries followed by the new one, the oldest dropped beyond five. */

@@ -318,6 +318,7 @@ void ExportWindowController::started(const media::BatchClip& clip)
 {
     m_state.processingId = clip.id;
     m_state.processingPercent = 0;
+    m_percentPacer.restart(0);
     publish({"processingId", "processingPercent"});
 }
 
@@ -328,7 +329,7 @@ void ExportWindowController::progressed(const media::BatchClip&, double percent)
 
 void ExportWindowController::showPercent(double percent)
 {
-    if (static_cast<int>(percent) == m_state.processingPercent)
+    if (!m_percentPacer.due(static_cast<int>(percent)))
         return;
     m_state.processingPercent = static_cast<int>(percent);
     publish({"processingPercent"});

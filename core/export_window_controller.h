@@ -90,6 +90,7 @@ private:
 
     services::HostServices& m_host;
     Now m_now;
+    PercentPacer m_percentPacer;
     ExportState m_state;
     /** The main window's subtitle lines, for subtitles written beside the clips. */
     std::vector<formats::SubtitleLine> m_lines;

@@ -189,7 +189,8 @@ TEST_F(ExportWindowControllerTest, Export_PublishesThePercentAndCancelRemovesThe
     for (const Json& patch : channel.patches)
         if (patch.contains("processingPercent"))
             percents.push_back(patch["processingPercent"].get<int>());
-    EXPECT_EQ(percents, (std::vector<int>{0, 30, 59, 0, 50, 99})) << "a cut of 5 s, then one of 3 s";
+    // Each cut's first percent goes out; the next, a moment later, waits for the quarter second.
+    EXPECT_EQ(percents, (std::vector<int>{0, 30, 0, 50})) << "a cut of 5 s, then one of 3 s";
     EXPECT_EQ(host.runs.size(), 2u) << "nothing runs after the cancel";
     EXPECT_EQ(ids("completedIds"), Ids{"a"});
     EXPECT_TRUE(host.files.contains("/home/u/Videos/Vantelo/intro.mp4"));
