@@ -1,3 +1,5 @@
+import { Classes } from '@blueprintjs/core';
+import classNames from 'classnames';
 import { useRef, type KeyboardEvent } from 'react';
 import { isComposing } from '../kit/composition';
 
@@ -27,7 +29,7 @@ export function ClipTitleEditor({ initialText, onSave, onClose }: ClipTitleEdito
   return (
     <input
       id="input-edit-title"
-      className="bp6-input bp6-small bp6-fill"
+      className={classNames(Classes.INPUT, Classes.SMALL, Classes.FILL)}
       defaultValue={initialText}
       autoFocus
       onFocus={(event) => event.currentTarget.select()}

@@ -1,4 +1,5 @@
-import { Dialog, Tag } from '@blueprintjs/core';
+import { Classes, Dialog, Tag } from '@blueprintjs/core';
+import classNames from 'classnames';
 import { useRef, useState, type KeyboardEvent, type Ref } from 'react';
 import { isComposing } from '../kit/composition';
 import type { EditedLine } from './use_line_editor';
@@ -55,7 +56,7 @@ function LineField({ ref, initialText, onSave, onClose }: LineFieldProps) {
     <div className="editline-body">
       <textarea
         ref={ref}
-        className="bp6-input bp6-fill editline-text"
+        className={classNames(Classes.INPUT, Classes.FILL, 'editline-text')}
         rows={3}
         autoFocus
         value={text}

@@ -89,7 +89,7 @@ export function OutlineList() {
   useEffect(() => {
     if (startIndex !== null && startIndex < lines.length) rows.scrollToIndex(startIndex, { align: 'auto' });
     // Only a new start line (or a new list) brings the row into view, not every scroll.
-  }, [startIndex, lines.length]);
+  }, [startIndex, lines.length, rows]);
 
   useBridgeEvent('centreRow', useCallback((p) => rows.scrollToIndex((p as { index: number }).index, { align: 'center' }), [rows]));
   useBridgeEvent(

@@ -11,7 +11,8 @@ export function useLineSearch(lines: SubtitleLine[], reveal: (index: number) => 
   const [search, setSearch] = useState<{ query: string; current: number } | null>(null);
   const open = search !== null;
   const texts = useMemo(() => (open ? searchableTexts(lines) : []), [lines, open]);
-  const matches = useMemo(() => (search ? findMatches(texts, search.query) : []), [texts, search?.query]);
+  const query = search?.query ?? null;
+  const matches = useMemo(() => (query === null ? [] : findMatches(texts, query)), [texts, query]);
   const matchSet = useMemo(() => new Set(matches), [matches]);
   const currentMatch = search && search.current >= 0 ? matches[search.current] : undefined;
 
