@@ -29,17 +29,6 @@ void fileOperation(const std::string& what, const std::string& path, Operation o
         throw services::HostError("failed to " + what + " " + path + ": " + error.message());
 }
 
-/** Runs one of the files layer's operations, turning its failure into the host's kind. */
-template <typename Operation>
-auto hostFailing(Operation operation)
-{
-    try {
-        return operation();
-    } catch (const std::runtime_error& failure) {
-        throw services::HostError(failure.what());
-    }
-}
-
 } // namespace
 
 QString toolProgram(const std::string& name)
@@ -56,7 +45,7 @@ QString toolProgram(const std::string& name)
 
 QCoro::Task<> CliToolServices::writeText(std::string path, std::string text, services::BaseFolder)
 {
-    hostFailing([&] { host::files::writeFileAtomically(path, text); });
+    services::asHostRequest([&] { host::files::writeFileAtomically(path, text); });
     co_return;
 }
 
@@ -74,18 +63,18 @@ QCoro::Task<> CliToolServices::deleteFile(std::string path, services::BaseFolder
 
 QCoro::Task<> CliToolServices::renameFile(std::string from, std::string to)
 {
-    hostFailing([&] { host::files::moveReplacingLinks(from, to); });
+    services::asHostRequest([&] { host::files::moveReplacingLinks(from, to); });
     co_return;
 }
 
 QCoro::Task<std::string> CliToolServices::makePrivateFolderBeside(std::string output)
 {
-    co_return hostFailing([&] { return host::files::makePrivateFolder(host::files::utf8Of(host::files::pathFromUtf8(output).parent_path())); });
+    co_return services::asHostRequest([&] { return host::files::makePrivateFolderBeside(output); });
 }
 
 QCoro::Task<> CliToolServices::removePrivateFolder(std::string folder)
 {
-    hostFailing([&] { host::files::removePrivateFolder(folder); });
+    services::asHostRequest([&] { host::files::removePrivateFolder(folder); });
     co_return;
 }
 

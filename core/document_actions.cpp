@@ -339,7 +339,7 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
         media::ClipCut cut{videoPath, clip->start, clip->end, output, cutModeOf(m_state.appConfig), std::nullopt};
         if (writesSubtitles(m_state.appConfig))
             cut.subtitles = m_state.srtArray;
-        m_exportPercentPacer.restart(0);
+        m_exportPercentPacer.restart();
         const std::function<void(double)> onPercent = [this](double percent) {
             if (m_exportPercentPacer.due(static_cast<int>(percent)))
                 apply(Update().set(&EditorState::exportPercent, static_cast<long long>(percent)));

@@ -318,7 +318,7 @@ void ExportWindowController::started(const media::BatchClip& clip)
 {
     m_state.processingId = clip.id;
     m_state.processingPercent = 0;
-    m_percentPacer.restart(0);
+    m_percentPacer.restart();
     publish({"processingId", "processingPercent"});
 }
 
@@ -417,6 +417,7 @@ QCoro::Task<Json> ExportWindowController::joinSelection()
     m_state.exporting = true;
     m_state.joining = true;
     m_state.processingPercent = 0;
+    m_percentPacer.restart();
     m_state.batchTotal = 1;
     publish({"exporting", "joining", "processingPercent", "batchTotal"});
     std::exception_ptr failure;

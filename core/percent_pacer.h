@@ -20,10 +20,10 @@ public:
     {
     }
 
-    /** Starts a new run, whose first changed percent goes out at once. */
-    void restart(int shown)
+    /** Starts a new run at 0 %, whose first changed percent goes out at once. */
+    void restart()
     {
-        m_shown = shown;
+        m_shown = 0;
         m_lastPublished.reset();
     }
 

@@ -9,7 +9,7 @@ TEST(PercentPacer, PublishesAChangedPercentAtMostEveryQuarterSecond_AndTheEndAlw
 {
     std::chrono::steady_clock::time_point now{};
     PercentPacer pacer([&now] { return now; });
-    pacer.restart(0);
+    pacer.restart();
     const struct {
         std::chrono::milliseconds at;
         int percent;
@@ -25,6 +25,6 @@ TEST(PercentPacer, PublishesAChangedPercentAtMostEveryQuarterSecond_AndTheEndAlw
         now = std::chrono::steady_clock::time_point{} + step.at;
         EXPECT_EQ(pacer.due(step.percent), step.due) << step.percent << "% at " << step.at.count() << " ms";
     }
-    pacer.restart(0);
+    pacer.restart();
     EXPECT_TRUE(pacer.due(1)) << "a new run starts without waiting";
 }

@@ -91,7 +91,8 @@ struct ClipJoin {
 };
 
 /** vantelo-cut joining the clips of `input` (see toolInputOf) into the file `output`, with progress. */
-ToolCall joinCall(const std::string& input, const std::vector<TimeRange>& clips, CutMode mode, const std::string& output);
+ToolCall joinCall(
+    const std::string& input, const std::vector<TimeRange>& clips, CutMode mode, const std::string& output);
 
 /**
  * Joins the clips into one file as cutClipTo cuts one: through a private folder, moved into place

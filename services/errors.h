@@ -17,6 +17,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/** Runs `operation`, whose failures are std::runtime_error (the files layer's), failing with a HostError instead. */
+template <typename Operation>
+auto asHostRequest(Operation operation) -> decltype(operation())
+{
+    try {
+        return operation();
+    } catch (const std::runtime_error& failure) {
+        throw HostError(failure.what());
+    }
+}
+
 } // namespace vantelo::services
 
 namespace vantelo::services {

@@ -77,7 +77,8 @@ AudioSegment::AudioSegment(const SourceFile& source, const std::string& output)
     else
         checked(av_channel_layout_copy(&m_encoder->ch_layout, &m_source->ch_layout), "cannot read the audio layout");
     m_encoder->sample_fmt = formatFor(*codec, static_cast<AVSampleFormat>(m_source->format));
-    m_encoder->bit_rate = m_source->bit_rate > 0 && codecId == m_source->codec_id ? m_source->bit_rate : kDefaultBitRate;
+    m_encoder->bit_rate
+        = m_source->bit_rate > 0 && codecId == m_source->codec_id ? m_source->bit_rate : kDefaultBitRate;
     m_encoder->time_base = {1, m_source->sample_rate};
     m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
@@ -114,8 +115,8 @@ ClipSound AudioSegment::encode(
     // One encoder for every stretch: the sound runs on across the joins without a gap or a restart.
     for (const SoundStretch& stretch : stretches) {
         avcodec_flush_buffers(decoder.get());
-        queueStretch(source, *decoder, resampler.get(), stretch, packets,
-            [&](double seconds) { progress(done + seconds); });
+        queueStretch(
+            source, *decoder, resampler.get(), stretch, packets, [&](double seconds) { progress(done + seconds); });
         done += static_cast<double>(stretch.samples) / m_encoder->sample_rate;
     }
     encodeQueued(packets, true);

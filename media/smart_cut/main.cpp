@@ -175,8 +175,7 @@ std::vector<PlannedClip> planned(SourceFile& source, const Arguments& arguments)
  * frames: the sample count comes from where the clip ends in the joined picture, so no rounding
  * gathers across the joins.
  */
-std::vector<SoundStretch> soundStretches(
-    const std::vector<PlannedClip>& clips, AVRational timeBase, int sampleRate)
+std::vector<SoundStretch> soundStretches(const std::vector<PlannedClip>& clips, AVRational timeBase, int sampleRate)
 {
     std::vector<SoundStretch> stretches;
     std::int64_t framesBefore = 0;
@@ -196,15 +195,14 @@ std::vector<SoundStretch> soundStretches(
 std::future<ClipSound> soundMeanwhile(const Arguments& arguments, const SourceFile& source, AudioSegment& encoder,
     std::vector<SoundStretch> stretches, ProgressLines& progress)
 {
-    return std::async(
-        std::launch::async, [&arguments, &source, &encoder, stretches = std::move(stretches), &progress] {
-            SourceFile reader(arguments.input, source);
-            double reported = 0;
-            return encoder.encode(reader, stretches, [&](double done) {
-                progress.add((done - reported) * kAudioSecondWork);
-                reported = done;
-            });
+    return std::async(std::launch::async, [&arguments, &source, &encoder, stretches = std::move(stretches), &progress] {
+        SourceFile reader(arguments.input, source);
+        double reported = 0;
+        return encoder.encode(reader, stretches, [&](double done) {
+            progress.add((done - reported) * kAudioSecondWork);
+            reported = done;
         });
+    });
 }
 
 void cut(const Arguments& arguments)
@@ -258,8 +256,8 @@ void cut(const Arguments& arguments)
     std::int64_t framesBefore = 0;
     for (const PlannedClip& clip : clips) {
         std::printf("clip_start_us=%lld\n",
-            static_cast<long long>(std::llround(
-                static_cast<double>(framesBefore * clip.plan.frameDuration) * av_q2d(timeBase) * 1e6)));
+            static_cast<long long>(
+                std::llround(static_cast<double>(framesBefore * clip.plan.frameDuration) * av_q2d(timeBase) * 1e6)));
         framesBefore += clip.plan.frames;
     }
     ProgressLines::end();

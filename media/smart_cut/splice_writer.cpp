@@ -166,8 +166,7 @@ private:
                 parts.push_back({&clip, &clip.head, plan.head->firstPts, shownBefore,
                     {hevc ? encodedSets : std::vector<std::string>{}, hevc}});
             if (plan.copy)
-                parts.push_back({&clip, nullptr, plan.copy->firstPts,
-                    shownBefore + (plan.head ? plan.head->frames : 0),
+                parts.push_back({&clip, nullptr, plan.copy->firstPts, shownBefore + (plan.head ? plan.head->frames : 0),
                     {hevc ? sourceConfig.parameterSets() : std::vector<std::string>{}, hevc}});
             if (!clip.tail.empty())
                 parts.push_back({&clip, &clip.tail, plan.tail->firstPts, shownBefore + plan.frames - plan.tail->frames,
@@ -274,8 +273,8 @@ private:
                     throw CutError("the video reads differently the second time");
                 const std::string_view data(
                     reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size));
-                writeVideo(copiedSample(data, rule, i == 0, i + 1 == expected.size()),
-                    (packet->flags & AV_PKT_FLAG_KEY) != 0);
+                writeVideo(
+                    copiedSample(data, rule, i == 0, i + 1 == expected.size()), (packet->flags & AV_PKT_FLAG_KEY) != 0);
                 ++i;
                 packetWritten();
             }

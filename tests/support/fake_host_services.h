@@ -129,7 +129,8 @@ public:
     }
     QCoro::Task<std::string> makePrivateFolderBeside(std::string output) override
     {
-        std::string folder = output.substr(0, output.find_last_of('/') + 1) + ".vantelo-cut-" + std::to_string(++m_privateFolders) + "/";
+        std::string folder = output.substr(0, output.find_last_of('/') + 1) + ".vantelo-cut-"
+            + std::to_string(++m_privateFolders) + "/";
         folders.insert(folder);
         co_return folder;
     }

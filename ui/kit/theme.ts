@@ -3,8 +3,6 @@ import { useEffect } from 'react';
 import { useSharedAction, useSharedState, type ThemeMode } from '../bridge/shared_view';
 import { useBridgeEvent } from '../bridge/use_bridge';
 
-export type { ThemeMode };
-
 export const THEME_LIGHT_CLASS = 'theme-light';
 export const THEME_DARK_CLASS = 'theme-dark';
 /** Our own surfaces are dark: under DARK, or under AUTO while the system asks for dark. */

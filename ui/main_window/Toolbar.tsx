@@ -3,7 +3,7 @@ import { useCallback } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { ToolbarButton } from '../kit/ToolbarButton';
 import { enabledCommands, savingProject, useAction, useViewState } from './editor_view_state';
-import { callButtonAction, TOOLBAR_BUTTONS, type ToolbarButtonSpec } from './toolbar_buttons';
+import { TOOLBAR_BUTTONS, type ToolbarButtonSpec } from './toolbar_buttons';
 
 function groupsOf(buttons: ToolbarButtonSpec[]): Map<number | 'right', ToolbarButtonSpec[]> {
   const groups = new Map<number | 'right', ToolbarButtonSpec[]>();
@@ -30,7 +30,7 @@ export function Toolbar() {
       pictogram={button.pictogram}
       disabled={!enabled[button.command]}
       loading={button.command === 'save' && saving}
-      onClick={() => void callButtonAction(call, button)}
+      onClick={() => void button.run(call)}
     />
   );
   const groups = [...GROUPS.entries()];

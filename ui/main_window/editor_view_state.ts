@@ -1,4 +1,4 @@
-import type { AppConfig, SharedActions, SharedViewState } from '../bridge/shared_view';
+import type { SharedActions, SharedViewState } from '../bridge/shared_view';
 import { viewHooks } from '../bridge/use_bridge';
 
 // The main window's state as its controller publishes it (field names are the controller's).
@@ -121,7 +121,6 @@ const NO_CLIPS: Clip[] = [];
 const NO_TEXTS: ClipTexts = {};
 const NO_COMMANDS: EnabledCommands = {};
 
-export type { AppConfig };
 export const mode = (state: EditorViewState) => state.mode;
 export const enabledCommands = (state: EditorViewState) => state.enabledCommands ?? NO_COMMANDS;
 export const savingProject = (state: EditorViewState) => state.savingProject;

@@ -24,8 +24,9 @@ constexpr const char* kPrefix = ".vantelo-cut-";
 
 } // namespace
 
-std::string makePrivateFolder(const std::string& parent)
+std::string makePrivateFolderBeside(const std::string& output)
 {
+    const std::string parent = utf8Of(pathFromUtf8(output).parent_path());
 #ifdef _WIN32
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -5,13 +5,13 @@
 namespace vantelo::host::files {
 
 /**
- * Makes a new folder inside `parent` (UTF-8) that only the user may enter, with a name nobody can
- * guess, and answers its path with a trailing separator. A tool writing there cannot be led
- * through a link that another user planted. Throws std::runtime_error with the system's message.
+ * Makes a new folder beside the file `output` (UTF-8) that only the user may enter, with a name
+ * nobody can guess, and answers its path with a trailing separator. A tool writing there cannot be
+ * led through a link that another user planted. Throws std::runtime_error with the system's message.
  */
-std::string makePrivateFolder(const std::string& parent);
+std::string makePrivateFolderBeside(const std::string& output);
 
-/** Removes a folder that makePrivateFolder made, with what is left in it; refuses any other folder. */
+/** Removes a folder that makePrivateFolderBeside made, with what is left in it; refuses any other folder. */
 void removePrivateFolder(const std::string& folder);
 
 /**

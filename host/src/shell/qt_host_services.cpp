@@ -23,6 +23,7 @@
 #include "files/utf8_path.h"
 #include "formats/json_text.h"
 #include "formats/unicode_text.h"
+#include "media/clip_cut.h"
 #include "process/tool_process.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
@@ -151,12 +152,9 @@ bool QtHostServices::inPrivateFolder(const std::string& path) const
 bool QtHostServices::isPrivateFolderOutput(const std::string& path) const
 {
     const std::string target = scopes::canonicalPath(path);
-    for (const auto& [folder, output] : m_privateFolders) {
-        fs::path subtitles = files::pathFromUtf8(output);
-        subtitles.replace_extension(".srt");
-        if (target == output || target == files::utf8Of(subtitles))
+    for (const auto& [folder, output] : m_privateFolders)
+        if (target == output || target == media::clipSubtitlesPath(output))
             return true;
-    }
     return false;
 }
 
@@ -177,13 +175,9 @@ QCoro::Task<std::string> QtHostServices::readText(std::string path, services::Ba
 QCoro::Task<> QtHostServices::writeBytes(std::string path, std::string bytes, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
-    try {
-        const bool ownRecord = base == services::BaseFolder::AppConfig;
-        files::writeFileAtomically(
-            file, bytes, ownRecord ? files::NewFileAccess::OwnerOnly : files::NewFileAccess::Shared);
-    } catch (const std::runtime_error& error) {
-        throw HostError(error.what());
-    }
+    const files::NewFileAccess access
+        = base == services::BaseFolder::AppConfig ? files::NewFileAccess::OwnerOnly : files::NewFileAccess::Shared;
+    services::asHostRequest([&] { files::writeFileAtomically(file, bytes, access); });
     co_return;
 }
 
@@ -224,11 +218,7 @@ QCoro::Task<> QtHostServices::renameFile(std::string from, std::string to)
     // A file saved through a dialog is granted alone: what its private folder was made for may land beside it.
     const std::string target
         = isPrivateFolderOutput(to) ? scopes::canonicalPath(to) : scopedPath(to, services::BaseFolder::None);
-    try {
-        files::moveReplacingLinks(source, target);
-    } catch (const std::runtime_error& failure) {
-        throw HostError(failure.what());
-    }
+    services::asHostRequest([&] { files::moveReplacingLinks(source, target); });
     co_return;
 }
 
@@ -236,13 +226,9 @@ QCoro::Task<std::string> QtHostServices::makePrivateFolderBeside(std::string out
 {
     // Only where the output itself may be written, as a file the user chose to save is.
     const std::string target = scopedPath(output, services::BaseFolder::None);
-    try {
-        std::string folder = files::makePrivateFolder(files::utf8Of(files::pathFromUtf8(target).parent_path()));
-        m_privateFolders.emplace(scopes::canonicalPath(folder), target);
-        co_return folder;
-    } catch (const std::runtime_error& failure) {
-        throw HostError(failure.what());
-    }
+    std::string folder = services::asHostRequest([&] { return files::makePrivateFolderBeside(target); });
+    m_privateFolders.emplace(scopes::canonicalPath(folder), target);
+    co_return folder;
 }
 
 QCoro::Task<> QtHostServices::removePrivateFolder(std::string folder)
@@ -250,12 +236,8 @@ QCoro::Task<> QtHostServices::removePrivateFolder(std::string folder)
     const std::string made = scopes::canonicalPath(folder);
     if (!m_privateFolders.contains(made))
         throw HostError("not a private folder of this run: " + folder);
-    try {
-        files::removePrivateFolder(made);
-        m_privateFolders.erase(made);
-    } catch (const std::runtime_error& failure) {
-        throw HostError(failure.what());
-    }
+    services::asHostRequest([&] { files::removePrivateFolder(made); });
+    m_privateFolders.erase(made);
     co_return;
 }
 
