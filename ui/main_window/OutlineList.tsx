@@ -1,18 +1,15 @@
 import { Button } from '@blueprintjs/core';
 import { MagnifyingGlass } from '@phosphor-icons/react';
-import { useVirtualizer } from '@tanstack/react-virtual';
-import classNames from 'classnames';
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
-import { latestOnly } from '../bridge/latest_only';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { PaneHeading } from '../kit/PaneHeading';
 import { useAction, useViewState, type SubtitleLine } from './editor_view_state';
 import { LineEditor } from './LineEditor';
 import { commandKey } from './main_keys';
-import { OUTLINE_ROW_HEIGHT, OutlineRow } from './OutlineRow';
 import { OutlineSearch } from './OutlineSearch';
-import { playButtonShow, rowClasses, type SelectionView } from './outline_rows';
+import { OutlineRows, type OutlineRowsHandle } from './OutlineRows';
+import type { SelectionView } from './outline_rows';
 import { useLineEditor } from './use_line_editor';
 import { useLineSearch } from './use_line_search';
 
@@ -58,46 +55,15 @@ export function OutlineList() {
   const selection = useSelectionView();
   const playing = useViewState((s) => s.isAudioPreviewPlaying);
   const busy = useBusyLines();
-  const scroller = useRef<HTMLDivElement>(null);
   const editor = useLineEditor();
-
-  const rows = useVirtualizer({
-    count: lines.length,
-    getScrollElement: () => scroller.current,
-    estimateSize: () => OUTLINE_ROW_HEIGHT,
-    overscan: 3,
-  });
-  const search = useLineSearch(lines, (index) => rows.scrollToIndex(index, { align: 'auto' }));
+  const rows = useRef<OutlineRowsHandle>(null);
+  const search = useLineSearch(lines, (index) => rows.current?.reveal(index));
 
   // Shown or gone: the controller only needs to know that a list exists.
   useEffect(() => {
     void call('registerOutline', { registered: true });
     return () => void call('registerOutline', { registered: false });
   }, [call]);
-
-  // Scrolling changes the top row far faster than the round trip: only the newest is worth sending.
-  const reportTopRow = useMemo(() => latestOnly((index: number) => call('setVisibleOutlineIndex', { index })), [call]);
-  const topRow = Math.floor((rows.scrollOffset ?? 0) / OUTLINE_ROW_HEIGHT);
-  const reportedTop = useRef(-1);
-  useEffect(() => {
-    if (topRow === reportedTop.current) return;
-    reportedTop.current = topRow;
-    reportTopRow(topRow);
-  }, [topRow, reportTopRow]);
-
-  const { startIndex } = selection;
-  useEffect(() => {
-    if (startIndex !== null && startIndex < lines.length) rows.scrollToIndex(startIndex, { align: 'auto' });
-    // Only a new start line (or a new list) brings the row into view, not every scroll.
-  }, [startIndex, lines.length, rows]);
-
-  useBridgeEvent('centreRow', useCallback((p) => rows.scrollToIndex((p as { index: number }).index, { align: 'center' }), [rows]));
-  useBridgeEvent(
-    'scrollOutlineTo',
-    useCallback((p) => {
-      if (scroller.current) scroller.current.scrollTop = OUTLINE_ROW_HEIGHT * (p as { index: number }).index;
-    }, []),
-  );
 
   const { selectRow, openEditor } = editor;
   // The row's selection goes first; then the line's audio is made and played.
@@ -160,25 +126,16 @@ export function OutlineList() {
           />
         )}
       </PaneHeading>
-      <div ref={scroller} className={classNames('outline', { clip: selection.mode === 'CLIP_SELECTED' })}>
-        <div className="outline-rows" style={{ height: rows.getTotalSize() }}>
-          {rows.getVirtualItems().map(({ index }) => (
-            <OutlineRow
-              key={index}
-              index={index}
-              line={lines[index]}
-              classes={rowClasses(index, selection)}
-              marked={index === selection.markStartIndex}
-              play={playButtonShow(index, selection)}
-              speaking={playing && index === selection.startIndex}
-              busy={busy.has(index)}
-              match={search.markOf(index)}
-              onClick={onRowClick}
-              onDoubleClick={onRowDoubleClick}
-            />
-          ))}
-        </div>
-      </div>
+      <OutlineRows
+        handle={rows}
+        lines={lines}
+        selection={selection}
+        playing={playing}
+        busy={busy}
+        markOf={search.markOf}
+        onClick={onRowClick}
+        onDoubleClick={onRowDoubleClick}
+      />
       <LineEditor line={editor.edited} onClose={editor.closeEditor} onSave={editor.saveLine} />
     </div>
   );

@@ -1,4 +1,4 @@
-import { useMemo, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import { showSuccessToast } from '../kit/toasts';
 import { useAction, type SubtitleLine } from './editor_view_state';
 import { findMatches, searchableTexts, stepMatch } from './line_search';
@@ -16,8 +16,10 @@ export function useLineSearch(lines: SubtitleLine[], reveal: (index: number) => 
   const matchSet = useMemo(() => new Set(matches), [matches]);
   const currentMatch = search && search.current >= 0 ? matches[search.current] : undefined;
 
-  const markOf = (index: number): MatchMark =>
-    index === currentMatch ? 'current' : matchSet.has(index) ? 'match' : 'none';
+  const markOf = useCallback(
+    (index: number): MatchMark => (index === currentMatch ? 'current' : matchSet.has(index) ? 'match' : 'none'),
+    [currentMatch, matchSet],
+  );
 
   const setQuery = (query: string) => {
     const found = findMatches(texts, query);
