@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@ T actionArg(const Json& args, const char* name, const std::string& action)
         return refuse();
     if constexpr (std::is_same_v<T, bool>)
         return value->is_boolean() ? value->template get<bool>() : refuse();
+    else if constexpr (std::is_same_v<T, double>)
+        return value->is_number() && std::isfinite(value->template get<double>()) ? value->template get<double>()
+                                                                                  : refuse();
     else if constexpr (std::is_same_v<T, long long>)
         return value->is_number_integer() ? value->template get<long long>() : refuse();
     else if constexpr (std::is_same_v<T, std::string>)

@@ -96,6 +96,18 @@ QCoro::Task<AppConfig::KeyRead> AppConfig::storedKey(const Json& fileConfig)
     co_return KeyRead{key, false};
 }
 
+QCoro::Task<> AppConfig::setViewOption(std::string name, Json value)
+{
+    // Merged into what is on disk when nothing is loaded yet, so no other member is lost.
+    Json current = m_read();
+    if (!current.is_object())
+        current = co_await load();
+    const Json merged = formats::mergedAppConfig(current, Json{{name, std::move(value)}});
+    co_await m_host.writeText(kFile, formats::appConfText(merged), BaseFolder::AppConfig);
+    m_host.emitEvent("settings_updated", Json{{"configData", merged}});
+    m_store(merged);
+}
+
 QCoro::Task<Json> AppConfig::applySettings(Json changes)
 {
     Json merged = formats::mergedAppConfig(m_read(), changes);

@@ -29,6 +29,11 @@ public:
     QCoro::Task<Json> applySettings(Json changes);
     /** As applySettings, but a failure shows the error dialog and answers nothing. */
     QCoro::Task<std::optional<Json>> saveSettings(Json changes);
+    /**
+     * Stores one preference of the views (such as `showVideo`) in app.conf and broadcasts it, as
+     * applySettings does, but leaves the credential store alone. Failures pass on.
+     */
+    QCoro::Task<> setViewOption(std::string name, Json value);
 
 private:
     /** The key the credential store holds, and whether the store could not be used. */

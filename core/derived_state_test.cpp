@@ -121,22 +121,24 @@ TEST(DerivedStateTest, EnabledCommands_FollowTheToolbarsRules)
     using enum EditorMode;
     const std::vector<Case> cases{
         {EMPTY, false, false, false, false, false, false, "new open settings"},
-        {EMPTY_VIDEO_LOADED, false, false, false, false, false, false, "new open save settings"},
-        {EMPTY_VIDEO_LOADED, false, false, false, false, false, true, "new open settings"},
-        {READY, true, true, false, false, false, false, "new open save undo redo settings"},
+        {EMPTY_VIDEO_LOADED, false, false, false, false, false, false, "new open save settings video_play"},
+        {EMPTY_VIDEO_LOADED, false, false, false, false, false, true, "new open settings video_play"},
+        {READY, true, true, false, false, false, false, "new open save undo redo settings video_play"},
         {PENDING_END_SELECT, false, false, false, false, false, false,
-            "new open save mark_start settings clear clear_all"},
-        {PENDING_END_MARK, false, false, false, false, false, false, "new open save mark_end settings clear clear_all"},
+            "new open save mark_start settings clear clear_all video_play"},
+        {PENDING_END_MARK, false, false, false, false, false, false,
+            "new open save mark_end settings clear clear_all video_play"},
         {RANGE_SELECTED_NO_CLIP, false, false, true, false, false, false,
-            "new open save clip export save_srt settings clear clear_all"},
+            "new open save clip export save_srt settings clear clear_all video_play"},
         {CLIP_SELECTED, false, false, true, true, false, false,
             "new open save clip_preview clip_preview_video clip_edit clip_delete export save_srt settings clear "
-            "clear_all"},
+            "clear_all video_play"},
         // The clip being exported cannot be deleted, but its selection can still be edited.
         {CLIP_SELECTED, false, false, true, true, true, false,
-            "new open save clip_preview clip_preview_video clip_edit export save_srt settings clear clear_all"},
+            "new open save clip_preview clip_preview_video clip_edit export save_srt settings clear clear_all "
+            "video_play"},
         {CLIP_EDITING, false, false, true, true, false, false,
-            "new open save clip clip_edit clip_delete export save_srt settings clear clear_all"},
+            "new open save clip clip_edit clip_delete export save_srt settings clear clear_all video_play"},
     };
     for (const Case& c : cases) {
         EditorState state;

@@ -4,6 +4,7 @@
 
 #include "core/action_args.h"
 #include "core/error_dialog.h"
+#include "core/video_pane.h"
 #include "formats/app_conf.h"
 #include "formats/clip.h"
 #include "formats/naming.h"
@@ -111,6 +112,16 @@ void ExportWindowController::addExportActions()
         if (!kind)
             throw std::invalid_argument("invalid args `kind` for command `saveReport`");
         co_return co_await saveReport(*kind);
+    });
+    addAction("clipThumbnail", [this](const Json& a) -> QCoro::Task<Json> {
+        const std::string id = actionArg<std::string>(a, "clipId", "clipThumbnail");
+        const auto listed = std::find_if(
+            m_state.list.begin(), m_state.list.end(), [&id](const ClipRef& clip) { return clip->id == id; });
+        if (listed == m_state.list.end())
+            throw std::invalid_argument("no clip with that id for command `clipThumbnail`");
+        formats::Clip clip = **listed;
+        std::string video = m_state.videoPath;
+        co_return co_await clipThumbnailUrl(m_host, std::move(video), std::move(clip));
     });
     addAction("revealOutputFolder", [this](const Json&) -> QCoro::Task<Json> {
         const Json folder = configValue(m_state.appConfig, "outputDir");

@@ -3,6 +3,7 @@
 #include "core/action_args.h"
 #include "core/derived_state.h"
 #include "core/error_dialog.h"
+#include "core/video_pane.h"
 #include "media/media_tool.h"
 #include "media/transcription.h"
 #include "vantelo/build_settings.h"
@@ -144,6 +145,49 @@ QCoro::Task<Json> MainWindowController::prepareClipPreview(PreviewType type)
     }
 }
 
+QCoro::Task<Json> MainWindowController::prepareVideoProxy(double seconds)
+{
+    m_proxyPacer.restart();
+    std::function<void(int)> onPercent = [this](int percent) {
+        if (m_proxyPacer.due(percent))
+            sendEffect("videoProxyProgress", Json{{"percent", percent}});
+    };
+    std::string video = m_store.state().inputVideoPath;
+    co_return co_await core::prepareVideoProxy(m_host, std::move(video), seconds, std::move(onPercent));
+}
+
+QCoro::Task<> MainWindowController::setShowVideo(bool shown)
+{
+    std::exception_ptr failure;
+    try {
+        co_await m_config.setViewOption("showVideo", shown);
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await showErrorDialog(m_host, failure);
+}
+
+void MainWindowController::addVideoPaneActions()
+{
+    addAction("videoPaneSource", [this](const Json&) -> QCoro::Task<Json> {
+        std::string video = m_store.state().inputVideoPath;
+        co_return co_await videoPaneSource(m_host, std::move(video));
+    });
+    addAction("prepareVideoProxy", [this](const Json& a) -> QCoro::Task<Json> {
+        co_return co_await prepareVideoProxy(actionArg<double>(a, "seconds", "prepareVideoProxy"));
+    });
+    addAction("clipThumbnail", [this](const Json& a) -> QCoro::Task<Json> {
+        formats::Clip clip = *clipArgument(a, "clipThumbnail");
+        std::string video = m_store.state().inputVideoPath;
+        co_return co_await clipThumbnailUrl(m_host, std::move(video), std::move(clip));
+    });
+    addAction("setShowVideo", [this](const Json& a) -> QCoro::Task<Json> {
+        co_await setShowVideo(actionArg<bool>(a, "shown", "setShowVideo"));
+        co_return Json();
+    });
+}
+
 QCoro::Task<> MainWindowController::requestAutoTranscribe()
 {
     // The key may have been saved in the Settings window a moment ago, so the configuration is read again.
@@ -283,6 +327,7 @@ void MainWindowController::addActions()
     addAction("undo", syncAction([&s](const Json&) { s.undo(); }));
     addAction("redo", syncAction([&s](const Json&) { s.redo(); }));
     addDocumentActions();
+    addVideoPaneActions();
 }
 
 void MainWindowController::addDocumentActions()

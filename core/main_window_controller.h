@@ -2,6 +2,7 @@
 
 #include "core/app_config.h"
 #include "core/editor_store.h"
+#include "core/percent_pacer.h"
 #include "core/view_effects.h"
 #include "core/window_controller.h"
 #include "services/host_services.h"
@@ -50,6 +51,11 @@ private:
      * preparing): its media address, or null.
      */
     QCoro::Task<Json> prepareClipPreview(PreviewType type);
+    /** The video pane's proxy, its percent sent to the view at most every quarter second. */
+    QCoro::Task<Json> prepareVideoProxy(double seconds);
+    /** Shows or hides the video pane for good (app.conf's `showVideo`); a failure shows the error box. */
+    QCoro::Task<> setShowVideo(bool shown);
+    void addVideoPaneActions();
     /** Opens the transcription dialog when a key is stored, else warns and opens nothing. */
     QCoro::Task<> requestAutoTranscribe();
     void addActions();
@@ -62,6 +68,7 @@ private:
     services::HostServices& m_host;
     EditorStore m_store;
     AppConfig m_config;
+    PercentPacer m_proxyPacer;
 };
 
 } // namespace vantelo::core

@@ -1,6 +1,7 @@
 #include "media/media_tool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <openssl/sha.h>
@@ -19,6 +20,8 @@ const std::string kCutTool = "../bin/ffmpeg";
 const std::string kExtractTool = "../bin//ffmpeg";
 const std::string kPreviewTool = ".././bin/ffmpeg";
 const std::string kProxyTool = "../bin/./ffmpeg";
+const std::string kVideoProxyTool = "ffmpeg_video_proxy";
+const std::string kThumbnailTool = "ffmpeg_thumbnail";
 
 std::string sha256Hex(const std::string& text)
 {
@@ -38,13 +41,13 @@ std::string sha256Hex(const std::string& text)
  * name, renamed only after a clean exit, so that a crash or kill never leaves a file the cache
  * would serve as done; a failed run removes what it left.
  */
-QCoro::Task<> runWritingTool(
-    services::HostServices& host, std::string tool, std::vector<std::string> args, std::string output)
+QCoro::Task<> runWritingTool(services::HostServices& host, std::string tool, std::vector<std::string> args,
+    std::string output, services::RunWatch watch = {})
 {
     const std::string partial = services::partialPathOf(output);
     args.push_back(partial);
     co_await host.createFolder(host.cacheFolder(), BaseFolder::None, true);
-    const services::RunResult result = co_await host.runCommand(tool, args, true);
+    const services::RunResult result = co_await host.runCommand(tool, args, true, std::string(), std::move(watch));
     if (result.code == 0) {
         co_await host.renameFile(partial, output);
         co_return;
@@ -222,6 +225,56 @@ QCoro::Task<std::string> clipVideo(
     std::string end = formats::numberText(clip.end);
     if (co_await mustMake(host, path, std::move(beforeMaking)))
         co_await renderClipVideo(host, video, path, std::move(start), std::move(end));
+    co_return path;
+}
+
+QCoro::Task<> renderVideoProxy(services::HostServices& host, std::string video, std::string output, double seconds,
+    std::function<void(double)> onPercent)
+{
+    const std::string input = co_await videoInput(host, video);
+    std::vector<std::string> args{"-i", input};
+    // A keyframe every 48 frames keeps seeking in the proxy quick.
+    for (const char* fixed : {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-g", "48",
+             "-c:a", "aac", "-b:a", "96k", "-movflags", "+faststart", "-progress", "pipe:1", "-nostats", "-y"})
+        args.emplace_back(fixed);
+    services::RunWatch watch{[onPercent, seconds](const std::string& line) {
+                                 if (const std::optional<double> percent = progressPercent(line, seconds);
+                                     percent && onPercent)
+                                     onPercent(*percent);
+                             },
+        nullptr};
+    co_await runWritingTool(host, kVideoProxyTool, std::move(args), output, std::move(watch));
+}
+
+std::string videoProxyPath(const services::HostServices& host, const std::string& video)
+{
+    return cacheFilePath(host, video) + "_proxy.mp4";
+}
+
+QCoro::Task<std::string> videoProxy(
+    services::HostServices& host, std::string video, double seconds, std::function<void(double)> onPercent)
+{
+    const std::string path = videoProxyPath(host, video);
+    if (co_await mustMake(host, path, {}))
+        co_await renderVideoProxy(host, video, path, seconds, std::move(onPercent));
+    co_return path;
+}
+
+QCoro::Task<std::string> clipThumbnail(services::HostServices& host, std::string video, formats::Clip clip)
+{
+    // The start is part of the name, so a clip whose times change gets a new picture.
+    const auto startMillis = static_cast<long long>(std::llround(clip.start * 1000));
+    const std::string path
+        = cacheFilePath(host, video) + "_thumb_" + checkedClipId(clip) + "_" + std::to_string(startMillis) + ".jpg";
+    if (co_await mustMake(host, path, {})) {
+        const std::string input = co_await videoInput(host, video);
+        char position[32];
+        std::snprintf(position, sizeof position, "%.3f", std::max(clip.start, 0.0));
+        std::vector<std::string> args{"-ss", position, "-i", input};
+        for (const char* fixed : {"-frames:v", "1", "-vf", "scale=-2:96", "-q:v", "5", "-loglevel", "16", "-y"})
+            args.emplace_back(fixed);
+        co_await runWritingTool(host, kThumbnailTool, std::move(args), path);
+    }
     co_return path;
 }
 

@@ -60,4 +60,19 @@ QCoro::Task<std::string> clipAudio(
 QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking = {});
 
+/**
+ * A 360 px H.264 proxy of the whole video, for a web view that cannot decode the source; `onPercent`
+ * hears how far it is, out of `seconds` (the video's length; 0 when unknown).
+ */
+QCoro::Task<> renderVideoProxy(services::HostServices& host, std::string video, std::string output, double seconds,
+    std::function<void(double)> onPercent);
+/** Where the whole video's proxy is cached. */
+std::string videoProxyPath(const services::HostServices& host, const std::string& video);
+/** The cached proxy of the whole video, made when it is missing; answers its path. */
+QCoro::Task<std::string> videoProxy(
+    services::HostServices& host, std::string video, double seconds, std::function<void(double)> onPercent);
+
+/** A clip's first frame as a small JPEG, cached by video, clip id and start; answers its path. */
+QCoro::Task<std::string> clipThumbnail(services::HostServices& host, std::string video, formats::Clip clip);
+
 } // namespace vantelo::media

@@ -165,3 +165,42 @@ TEST(MediaTool, ProgressLines_GiveThePercentOfTheCut)
         EXPECT_EQ(media::progressPercent(line, 10), percent) << line;
     EXPECT_EQ(media::progressPercent("out_time_us=100", 0), std::nullopt) << "no duration, no percent";
 }
+
+TEST(MediaTool, VideoProxy_ReportsItsPercentAndIsMadeOnce)
+{
+    FakeHostServices host;
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "mp4";
+        return services::RunResult{0, std::nullopt, {"out_time_us=N/A", "out_time_us=900000000", "progress=end"}, {}};
+    };
+    std::vector<double> percents;
+    const auto hear = [&percents](double percent) { percents.push_back(percent); };
+    const std::string path = runTask(media::videoProxy(host, "/v/a.mp4", 3600, hear));
+    EXPECT_EQ(path, media::videoProxyPath(host, "/v/a.mp4"));
+    EXPECT_EQ(path, media::cacheFilePath(host, "/v/a.mp4") + "_proxy.mp4");
+    EXPECT_EQ(percents, (std::vector<double>{25, 100}));
+    ASSERT_EQ(host.runs.size(), 1u);
+    EXPECT_EQ(host.runs[0].args.back(), media::cacheFilePath(host, "/v/a.mp4") + "_proxy.part.mp4");
+    EXPECT_TRUE(host.files.contains(path));
+    runTask(media::videoProxy(host, "/v/a.mp4", 3600, hear));
+    EXPECT_EQ(host.runs.size(), 1u) << "a finished proxy is served from the cache";
+}
+
+TEST(MediaTool, ClipThumbnail_IsNamedByClipAndStartSoNewTimesGiveANewPicture)
+{
+    FakeHostServices host;
+    host.onRun = [&](const FakeHostServices::Run& run) {
+        host.files[run.args.back()] = "jpg";
+        return services::RunResult{0, std::nullopt, {}, {}};
+    };
+    formats::Clip clip{"1700000000000", "", 0, 1, 83.4567, 90, 6544, std::nullopt};
+    const std::string key = media::cacheFilePath(host, "/v/a.mp4");
+    EXPECT_EQ(runTask(media::clipThumbnail(host, "/v/a.mp4", clip)), key + "_thumb_1700000000000_83457.jpg");
+    EXPECT_EQ(host.runs.back().args[1], "83.457") << "the seek comes before the input, in plain seconds";
+    EXPECT_EQ(host.runs.back().args[3], "file:/v/a.mp4");
+    runTask(media::clipThumbnail(host, "/v/a.mp4", clip));
+    EXPECT_EQ(host.runs.size(), 1u);
+    clip.start = 84;
+    EXPECT_EQ(runTask(media::clipThumbnail(host, "/v/a.mp4", clip)), key + "_thumb_1700000000000_84000.jpg");
+    EXPECT_EQ(host.runs.size(), 2u);
+}

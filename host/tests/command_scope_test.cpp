@@ -132,3 +132,23 @@ TEST(OpenerRule, OnlyMailTelephoneAndWebAddressesOpen)
         }
     }
 }
+
+TEST(CommandScope, NamedMediaCommands_StartFfmpegAndHoldTheirOutputsAndPositions)
+{
+    const std::vector<std::string> thumbnail{"-ss", "83.456", "-i", "file:/v/in.mp4", "-frames:v", "1", "-vf",
+        "scale=-2:96", "-q:v", "5", "-loglevel", "16", "-y", "/c/k_thumb_17_83456.part.jpg"};
+    const ResolvedCommand resolved = kScope.resolve("ffmpeg_thumbnail", thumbnail, true);
+    EXPECT_EQ(resolved.program, "ffmpeg");
+    EXPECT_TRUE(resolved.localTool);
+    EXPECT_EQ(resolved.arguments, thumbnail);
+
+    // A seek that is not a plain number of seconds, or a finished name, is refused.
+    for (const auto& [position, value] : std::vector<std::pair<std::size_t, std::string>>{
+             {1, "-83"}, {1, "1e3"}, {1, "00:01:00"}, {3, "/v/in.mp4"}, {13, "/c/k_thumb_17_0.jpg"}}) {
+        std::vector<std::string> changed = thumbnail;
+        changed[position] = value;
+        EXPECT_NE(refusal("ffmpeg_thumbnail", changed, true), "") << value;
+    }
+    EXPECT_EQ(refusal("ffmpeg_video_proxy", {"-i", "file:/v/in.mp4"}, false),
+        "program not allowed on the configured shell scope: ffmpeg_video_proxy");
+}

@@ -35,6 +35,8 @@ TEST(CommandTable, EveryRunTheMediaCodeStarts_PassesUnchanged)
     runTask(media::lineAudio(host, "/v/talk.mp4", 3, line));
     runTask(media::clipAudio(host, "/v/talk.mp4", clip));
     runTask(media::clipVideo(host, "/v/talk.mp4", clip));
+    runTask(media::videoProxy(host, "/v/talk.mp4", 3600, {}));
+    runTask(media::clipThumbnail(host, "/v/talk.mp4", clip));
     const std::string audio = runTask(media::prepareTranscriptionAudio(host, "/v/talk.mp4"));
     runTask(media::requestTranscription(host, audio, "/v/talk.mp4", "sk-test", "en", kEndpoint));
     for (const media::CutMode mode : {media::CutMode::SMART, media::CutMode::REENCODE})
@@ -59,6 +61,7 @@ TEST(CommandTable, EveryRunTheMediaCodeStarts_PassesUnchanged)
     }
     EXPECT_EQ(tools,
         (std::set<std::string>{"../bin/ffmpeg", "../bin//ffmpeg", ".././bin/ffmpeg", "../bin/./ffmpeg",
-            "../bin/vantelo-cut", "../bin//vantelo-cut", "curl_transcription"}))
+            "../bin/vantelo-cut", "../bin//vantelo-cut", "ffmpeg_video_proxy", "ffmpeg_thumbnail",
+            "curl_transcription"}))
         << "every tool of the table is started somewhere above";
 }

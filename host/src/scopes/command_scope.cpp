@@ -13,6 +13,9 @@ constexpr const char* kFileInput = "^file:.";
 // Cache files are written under their partial name and renamed once finished.
 constexpr const char* kPartialMp3 = "\\.part\\.mp3$";
 constexpr const char* kPartialMp4 = "\\.part\\.mp4$";
+constexpr const char* kPartialJpg = "\\.part\\.jpg$";
+// A position in the video, in seconds.
+constexpr const char* kSeconds = "^[0-9]+(\\.[0-9]+)?$";
 // Clips too, in their video's container, named through the file protocol.
 constexpr const char* kPartialClip = "^file:.*\\.part\\.[^./\\\\]+$";
 // A join's clips: start-end pairs in seconds with their milliseconds, in the order they follow.
@@ -84,6 +87,16 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
                 fixed("-vf"), fixed("scale=-2:360"), fixed("-c:v"), fixed("libx264"), fixed("-preset"),
                 fixed("veryfast"), fixed("-crf"), fixed("28"), fixed("-c:a"), fixed("aac"), fixed("-b:a"), fixed("96k"),
                 fixed("-movflags"), fixed("+faststart"), fixed("-y"), freeArg(kPartialMp4)})},
+        {"ffmpeg_video_proxy", true, "ffmpeg",
+            rules(
+                {fixed("-i"), freeArg(kFileInput), fixed("-vf"), fixed("scale=-2:360"), fixed("-c:v"), fixed("libx264"),
+                    fixed("-preset"), fixed("veryfast"), fixed("-crf"), fixed("28"), fixed("-g"), fixed("48"),
+                    fixed("-c:a"), fixed("aac"), fixed("-b:a"), fixed("96k"), fixed("-movflags"), fixed("+faststart"),
+                    fixed("-progress"), fixed("pipe:1"), fixed("-nostats"), fixed("-y"), freeArg(kPartialMp4)})},
+        {"ffmpeg_thumbnail", true, "ffmpeg",
+            rules({fixed("-ss"), freeArg(kSeconds), fixed("-i"), freeArg(kFileInput), fixed("-frames:v"), fixed("1"),
+                fixed("-vf"), fixed("scale=-2:96"), fixed("-q:v"), fixed("5"), fixed("-loglevel"), fixed("16"),
+                fixed("-y"), freeArg(kPartialJpg)})},
         {"curl_transcription", false, "curl",
             rules({fixed("-q"), ArgumentRule::fixed(transcriptionEndpoint), fixed("-H"), freeArg(kNonSpace),
                 fixed("-H"), fixed("Content-Type: multipart/form-data"), fixed("-F"), freeArg(kNonSpace), fixed("-F"),
@@ -102,7 +115,8 @@ const ScopedCommand* CommandScope::find(const std::string& name) const
 
 ResolvedCommand CommandScope::validate(const ScopedCommand& command, const std::vector<std::string>& args) const
 {
-    ResolvedCommand resolved{command.localTool ? toolStem(command.name) : command.program, command.localTool, {}};
+    const bool keyNamesTool = command.localTool && command.program.empty();
+    ResolvedCommand resolved{keyNamesTool ? toolStem(command.name) : command.program, command.localTool, {}};
     for (std::size_t position = 0; position < command.arguments.size(); ++position) {
         const ArgumentRule& rule = command.arguments[position];
         if (!rule.free) {

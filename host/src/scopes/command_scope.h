@@ -19,7 +19,10 @@ struct ScopedCommand {
     std::string name;
     /** Set for the media tool, which lies in the executable's folder. */
     bool localTool = false;
-    /** For a system program: its name on the search path. */
+    /**
+     * For a system program: its name on the search path. For a local tool: its file name, or empty
+     * when the key itself is the tool's path ("../bin/ffmpeg").
+     */
     std::string program;
     std::vector<ArgumentRule> arguments;
 };
