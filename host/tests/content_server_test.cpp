@@ -1,3 +1,4 @@
+#include "content/byte_range.h"
 #include "content/content_server.h"
 
 #include <string>
@@ -141,4 +142,41 @@ TEST(ContentServer, DamagedEntry_IsNotFoundWithADiagnosticLine)
     EXPECT_FALSE(server.serve("/index.html").has_value());
     ASSERT_EQ(diagnostics.size(), 1u);
     EXPECT_EQ(diagnostics[0], "Asset `/index.html` cannot be read: damaged content entry");
+}
+
+TEST(RangeReply, SingleRangesStartTheDeviceAndRangesPastTheEndAreRefused)
+{
+    using vantelo::content::RangeReply;
+    using vantelo::content::rangeReply;
+    using enum RangeReply::Kind;
+    struct Case {
+        std::string header;
+        RangeReply::Kind kind;
+        std::int64_t offset;
+    };
+    const std::vector<Case> cases{
+        {"", Whole, 0},
+        {"bytes=0-", FromOffset, 0},
+        {"bytes=100-199", FromOffset, 100},
+        {"bytes=100-5000", FromOffset, 100},
+        {" Bytes = 100 - 199 ", FromOffset, 100},
+        {"bytes=-10", FromOffset, 990},
+        {"bytes=-5000", FromOffset, 0},
+        {"bytes=1000-", Unsatisfiable, 0},
+        {"bytes=4000-4999", Unsatisfiable, 0},
+        // What the engine ignores, serving the whole file: several ranges, bad ones, other units.
+        {"bytes=0-1,5-6", Whole, 0},
+        {"bytes=-0", Whole, 0},
+        {"bytes=200-100", Whole, 0},
+        {"bytes=-10x", Whole, 0},
+        {"bytes=--10", Whole, 0},
+        {"bytes=a-", Whole, 0},
+        {"items=0-", Whole, 0},
+    };
+    for (const Case& c : cases) {
+        const RangeReply reply = rangeReply(c.header, 1000);
+        EXPECT_EQ(reply.kind, c.kind) << c.header;
+        EXPECT_EQ(reply.offset, c.offset) << c.header;
+    }
+    EXPECT_EQ(rangeReply("bytes=0-", 0).kind, Whole) << "an empty file is served whole";
 }

@@ -11,6 +11,8 @@ export interface AppConfig {
   theme?: ThemeMode;
   cutMode?: CutMode;
   writeSubtitles?: boolean;
+  /** Whether the main window shows the video pane; shown unless false. */
+  showVideo?: boolean;
   /** Why the key cannot be read or saved: the desktop's password store could not be reached. */
   credentialStoreProblem?: string;
 }

@@ -1,7 +1,8 @@
 import { Button, Checkbox, InputGroup, ProgressBar, Radio, RadioGroup, Spinner, Tag } from '@blueprintjs/core';
 import { CaretDown, CaretUp } from '@phosphor-icons/react';
 import classNames from 'classnames';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useClipThumbnail, type ThumbnailClip } from '../kit/clip_thumbnail';
 import { Pictogram } from '../kit/pictograms';
 import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast } from '../kit/toasts';
@@ -38,7 +39,16 @@ function useExportState() {
     reencodedIds: useViewState((s) => s.reencodedIds),
     outputDir: useViewState((s) => s.appConfig?.outputDir ?? ''),
     writeSubtitles: useViewState((s) => s.appConfig?.writeSubtitles === true),
+    videoPath: useViewState((s) => s.videoPath),
   };
+}
+
+/** A clip's first frame, once the host has made it. */
+function ClipThumbnail({ video, clip }: { video: string; clip: ThumbnailClip }) {
+  const call = useAction();
+  const request = useCallback((clipId: string) => call('clipThumbnail', { clipId }), [call]);
+  const url = useClipThumbnail(video, clip, request);
+  return url ? <img className="thumbnail" src={url} alt="" /> : <span className="thumbnail" />;
 }
 
 type RowStatus = 'completed' | 'failed' | 'processing' | 'ready' | 'none';
@@ -203,7 +213,10 @@ export function ExportWindow() {
               <span className="cell first">
                 <Checkbox checked={selected} disabled={s.exporting} readOnly />
               </span>
-              <span className="cell left">{texts?.title}</span>
+              <span className="cell left title-cell">
+                <ClipThumbnail video={s.videoPath} clip={clip} />
+                {texts?.title}
+              </span>
               <span className="cell left ellipsis">{clip.text.replace(/\r?\n/g, ' ')}</span>
               <span className="cell">{texts?.start}</span>
               <span className="cell">{texts?.end}</span>

@@ -43,6 +43,7 @@ export interface ExportActions extends SharedActions {
   setWriteSubtitles: { on: boolean };
   selectAll: { checked: boolean };
   toggleClip: { clipId: string };
+  clipThumbnail: { clipId: string };
 }
 
 export const { useViewState, useAction } = viewHooks<ExportViewState, ExportActions>();

@@ -1,6 +1,8 @@
 import { ContextMenu, Menu, MenuDivider, MenuItem, Spinner } from '@blueprintjs/core';
 import classNames from 'classnames';
 import { Fragment, memo, useState } from 'react';
+import type { Json } from '../bridge/client';
+import { useClipThumbnail } from '../kit/clip_thumbnail';
 import { Pictogram, type PictogramName } from '../kit/pictograms';
 import { ClipTitleEditor } from './ClipTitleEditor';
 import type { Clip } from './editor_view_state';
@@ -15,6 +17,8 @@ export interface ClipRowActions {
   quickExport: (clip: Clip) => void;
   remove: (clip: Clip) => void;
   cancelExport: () => void;
+  /** Asks for the clip's first frame; answers its address. */
+  thumbnail: (clipId: string) => Promise<Json>;
 }
 
 export interface ClipListItemProps {
@@ -30,6 +34,8 @@ export interface ClipListItemProps {
   exportPercent: number;
   /** Its 1-based line range and its duration text. */
   texts: { range: string; duration: string } | undefined;
+  /** The video the clip is cut from, whose frames its picture shows. */
+  video: string;
   actions: ClipRowActions;
 }
 
@@ -62,7 +68,8 @@ function ClipMenu({ entries }: { entries: MenuEntry[] }) {
 
 /** One clip: its pictogram, title, line range and duration, renaming in place and its context menu. */
 export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps) {
-  const { clip, index, selected, exporting, anyExporting, exportPercent, texts, actions } = props;
+  const { clip, index, selected, exporting, anyExporting, exportPercent, texts, video, actions } = props;
+  const thumbnail = useClipThumbnail(video, clip, actions.thumbnail);
   const [editing, setEditing] = useState(false);
   const shown = clip.title || clip.text;
   const entries: MenuEntry[] = [
@@ -97,6 +104,8 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
         >
           {exporting ? (
             <Spinner intent="danger" size={25} className="icon" />
+          ) : thumbnail ? (
+            <img className="thumbnail" src={thumbnail} alt="" />
           ) : (
             <Pictogram name="clip-file" size={25} className="icon" />
           )}

@@ -2,7 +2,16 @@ import { useMemo } from 'react';
 import { PaneHeading } from '../kit/PaneHeading';
 import { showSuccessToast } from '../kit/toasts';
 import { ClipListItem, type ClipRowActions } from './ClipListItem';
-import { clips, clipTexts, exportingClipId, mode, selectedClipId, useAction, useViewState } from './editor_view_state';
+import {
+  clips,
+  clipTexts,
+  exportingClipId,
+  inputVideoPath,
+  mode,
+  selectedClipId,
+  useAction,
+  useViewState,
+} from './editor_view_state';
 
 /** The side panel's list of clips. */
 export function ClipPanel() {
@@ -13,6 +22,7 @@ export function ClipPanel() {
   const selectedId = useViewState(selectedClipId);
   const exportingId = useViewState(exportingClipId);
   const exportPercent = useViewState((s) => s.exportPercent ?? 0);
+  const video = useViewState(inputVideoPath);
 
   const actions = useMemo<ClipRowActions>(
     () => ({
@@ -31,6 +41,7 @@ export function ClipPanel() {
       },
       remove: (clip) => void call('deleteClip', { clipId: clip.id, clearSelection: false }),
       cancelExport: () => void call('cancelExportClip'),
+      thumbnail: (clipId) => call('clipThumbnail', { clipId }),
     }),
     [call],
   );
@@ -56,6 +67,7 @@ export function ClipPanel() {
             anyExporting={exportingId !== null}
             exportPercent={exportPercent}
             texts={texts[clip.id]}
+            video={video}
             actions={actions}
           />
         ))}

@@ -12,6 +12,7 @@ import { mainWindowKeys } from './main_keys';
 import { OutlineList } from './OutlineList';
 import { StatusFooter } from './StatusFooter';
 import { Toolbar } from './Toolbar';
+import { VideoPane } from './VideoPane';
 import { VideoSourceBar } from './VideoSourceBar';
 
 type PaneCase = 'none' | 'load' | 'lines';
@@ -28,6 +29,17 @@ function PrimaryPane() {
     <div className="primary" key={shown}>
       {shown === 'load' && <LoadContentPane />}
       {shown === 'lines' && <OutlineList />}
+    </div>
+  );
+}
+
+/** The video over the lines, once a video is loaded, unless the View menu hid it. */
+function PrimaryColumn() {
+  const videoShown = useViewState((s) => s.mode !== 'EMPTY' && s.appConfig?.showVideo !== false);
+  return (
+    <div className="primary-column">
+      {videoShown && <VideoPane />}
+      <PrimaryPane />
     </div>
   );
 }
@@ -59,7 +71,7 @@ export function MainWindow() {
         <div className="side">
           <ClipPanel />
         </div>
-        <PrimaryPane />
+        <PrimaryColumn />
       </div>
       <StatusFooter />
       <ClipPreviewDialog />

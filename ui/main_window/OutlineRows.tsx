@@ -7,6 +7,7 @@ import { useAction, type SubtitleLine } from './editor_view_state';
 import { OUTLINE_ROW_HEIGHT, OutlineRow } from './OutlineRow';
 import { playButtonShow, rowClasses, type SelectionView } from './outline_rows';
 import type { MatchMark } from './use_line_search';
+import { usePlayingLine } from './video_playhead';
 
 /** What the rest of the pane may ask of the list. */
 export interface OutlineRowsHandle {
@@ -65,6 +66,12 @@ export const OutlineRows = memo(function OutlineRows(props: OutlineRowsProps) {
     reportTopRow(topRow);
   }, [topRow, reportTopRow]);
 
+  // The line the video pane is playing stays in view; the selection stays as it is.
+  const playingLine = usePlayingLine();
+  useEffect(() => {
+    if (playingLine !== null && playingLine < lines.length) rows.scrollToIndex(playingLine, { align: 'auto' });
+  }, [playingLine, lines.length, rows]);
+
   const { startIndex } = selection;
   useEffect(() => {
     if (startIndex !== null && startIndex < lines.length) rows.scrollToIndex(startIndex, { align: 'auto' });
@@ -87,7 +94,7 @@ export const OutlineRows = memo(function OutlineRows(props: OutlineRowsProps) {
             key={index % slots}
             index={index}
             line={lines[index]}
-            classes={rowClasses(index, selection)}
+            classes={classNames(rowClasses(index, selection), { playing: index === playingLine })}
             marked={index === selection.markStartIndex}
             play={playButtonShow(index, selection)}
             speaking={playing && index === selection.startIndex}

@@ -2,8 +2,9 @@ import { ButtonGroup } from '@blueprintjs/core';
 import { useCallback } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { ToolbarButton } from '../kit/ToolbarButton';
-import { enabledCommands, savingProject, useAction, useViewState } from './editor_view_state';
+import { enabledCommands, savingProject, useAction, useStateReader, useViewState } from './editor_view_state';
 import { TOOLBAR_BUTTONS, type ToolbarButtonSpec } from './toolbar_buttons';
+import { togglePanePlayback } from './video_playhead';
 
 function groupsOf(buttons: ToolbarButtonSpec[]): Map<number | 'right', ToolbarButtonSpec[]> {
   const groups = new Map<number | 'right', ToolbarButtonSpec[]>();
@@ -18,7 +19,17 @@ export function Toolbar() {
   const call = useAction();
   const enabled = useViewState(enabledCommands);
   const saving = useViewState(savingProject);
-  const onMenu = useCallback((payload: unknown) => void call('appMenuClick', { id: (payload as { id: string }).id }), [call]);
+  const readState = useStateReader();
+  const onMenu = useCallback(
+    (payload: unknown) => {
+      const { id } = payload as { id: string };
+      // The View menu acts on the page; every other item is the controller's.
+      if (id === 'video_play') togglePanePlayback();
+      else if (id === 'show_video') void call('setShowVideo', { shown: readState().appConfig?.showVideo === false });
+      else void call('appMenuClick', { id });
+    },
+    [call, readState],
+  );
   useBridgeEvent('menu', onMenu);
 
   const render = (button: ToolbarButtonSpec) => (

@@ -113,6 +113,10 @@ export interface EditorActions extends SharedActions {
   openExportWindow: undefined;
   openSettingsWindow: undefined;
   appMenuClick: { id: string };
+  videoPaneSource: undefined;
+  prepareVideoProxy: { seconds: number };
+  clipThumbnail: { clipId: string };
+  setShowVideo: { shown: boolean };
 }
 
 export const { useViewState, useAction, useStateReader } = viewHooks<EditorViewState, EditorActions>();

@@ -1,6 +1,7 @@
 import type { CallAction } from '../bridge/use_bridge';
 import type { KeyBinding, Modifier, OsFamily } from '../kit/key_map';
 import type { EditorActions } from './editor_view_state';
+import { togglePanePlayback } from './video_playhead';
 
 /** A command key: Meta on macOS, Ctrl elsewhere. */
 export function commandKey(key: string, extra: Modifier[], run: () => void): KeyBinding[] {
@@ -20,6 +21,7 @@ export function mainWindowKeys(call: CallAction<EditorActions>): KeyBinding[] {
     plain('s', () => call('editClip')),
     plain('z', () => call('markLine', { which: 'start' })),
     plain('x', () => call('markLine', { which: 'end' })),
+    plain('p', togglePanePlayback),
     plain('ArrowUp', () => call('handleArrowUp')),
     plain('ArrowDown', () => call('handleArrowDown')),
     plain('ArrowLeft', () => call('handleArrowLeft')),

@@ -1,10 +1,12 @@
 #include "shell/asset_scheme.h"
 
 #include <QFile>
+#include <QMap>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 
+#include "content/byte_range.h"
 #include "content/content_server.h"
 #include "files/open_regular.h"
 #include "scopes/path_scope.h"
@@ -42,6 +44,14 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
+    const QByteArray range = job->requestHeaders().value(QByteArrayLiteral("Range"));
+    const content::RangeReply reply = content::rangeReply(range.toStdString(), file->size());
+    if (reply.kind == content::RangeReply::Kind::Unsatisfiable) {
+        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    if (reply.kind == content::RangeReply::Kind::FromOffset)
+        file->seek(reply.offset);
     const QString mime = QMimeDatabase().mimeTypeForFile(file->fileName()).name();
     job->reply(mime.toUtf8(), file);
 }

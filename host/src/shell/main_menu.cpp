@@ -41,6 +41,11 @@ MainMenu::MainMenu(WebWindow& window)
     addItem(clip, "mark_start", tr("Mark &start"), QStringLiteral("Z"));
     addItem(clip, "mark_end", tr("Mark e&nd"), QStringLiteral("X"));
 
+    QMenu* view = bar->addMenu(tr("&View"));
+    addItem(view, "show_video", tr("Show &video"));
+    m_items["show_video"]->setCheckable(true);
+    addItem(view, "video_play", tr("&Play or pause the video"), QStringLiteral("P"));
+
     QMenu* help = bar->addMenu(tr("&Help"));
     addItem(help, "doc", tr("&Guides"));
     addItem(help, "about", tr("&About"));
@@ -48,11 +53,15 @@ MainMenu::MainMenu(WebWindow& window)
     window.layout()->setMenuBar(bar);
     // The page keeps the window's whole configured size; the menu bar comes on top of it.
     window.resize(window.size() + QSize(0, bar->sizeHint().height()));
-    applyAvailability(window.controller().state().value("enabledCommands", core::Json::object()));
+    const core::Json state = window.controller().state();
+    applyAvailability(state.value("enabledCommands", core::Json::object()));
+    showVideoChoice(state.value("appConfig", core::Json()));
     window.bridge().observeState([this](const core::Json& patch) {
         guardedSlot("menu availability", [&] {
             if (patch.contains("enabledCommands"))
                 applyAvailability(patch["enabledCommands"]);
+            if (patch.contains("appConfig"))
+                showVideoChoice(patch["appConfig"]);
         });
     });
 }
@@ -65,6 +74,14 @@ void MainMenu::addItem(QMenu* menu, const char* id, const QString& text, const Q
         guardedSlot("menu item", [&] { m_window.bridge().sendEvent("menu", core::Json{{"id", menuId}}); });
     });
     m_items.emplace(id, item);
+}
+
+void MainMenu::showVideoChoice(const core::Json& config)
+{
+    // Shown unless the configuration says otherwise.
+    const auto shown = config.is_object() ? config.find("showVideo") : config.end();
+    const bool hidden = config.is_object() && shown != config.end() && shown->is_boolean() && !shown->get<bool>();
+    m_items["show_video"]->setChecked(!hidden);
 }
 
 void MainMenu::applyAvailability(const core::Json& enabledCommands)

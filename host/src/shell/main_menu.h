@@ -27,6 +27,9 @@ public:
     /** Enables each item whose id the availability names; items it does not name stay as they are. */
     void applyAvailability(const core::Json& enabledCommands);
 
+    /** Ticks "Show video" as the configuration's `showVideo` says. */
+    void showVideoChoice(const core::Json& config);
+
 private:
     void addItem(QMenu* menu, const char* id, const QString& text, const QString& shortcut = {});
 

@@ -1,0 +1,203 @@
+import { Button, ProgressBar } from '@blueprintjs/core';
+import { Pause, Play } from '@phosphor-icons/react';
+import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from 'react';
+import { useBridgeEvent } from '../bridge/use_bridge';
+import { keepFocusOnClick } from '../kit/mouse_focus';
+import { inputVideoPath, useAction, useViewState, type SubtitleLine } from './editor_view_state';
+import { playbackRange, selectionStart, type PlaybackSelection } from './playback_range';
+import { lineAt, onPlaybackToggle, setPlayingLine } from './video_playhead';
+
+const NO_LINES: SubtitleLine[] = [];
+const MIN_HEIGHT = 120;
+
+/** What the pane shows while it has no picture to play. */
+type Making = { percent: number } | { error: string } | null;
+
+function usePlaybackSelection(): PlaybackSelection {
+  const mode = useViewState((s) => s.mode);
+  const startIndex = useViewState((s) => s.startIndex);
+  const endIndex = useViewState((s) => s.endIndex);
+  const selectedClip = useViewState((s) => s.selectedClip);
+  return useMemo(() => ({ mode, startIndex, endIndex, selectedClip }), [mode, startIndex, endIndex, selectedClip]);
+}
+
+/**
+ * The video's address: the source itself, or, when the engine cannot decode it, a playable copy that
+ * the host makes (its percent shown meanwhile) or has cached already.
+ */
+function useVideoSource() {
+  const call = useAction();
+  const video = useViewState(inputVideoPath);
+  const [source, setSource] = useState<string | null>(null);
+  const [making, setMaking] = useState<Making>(null);
+  const cachedCopy = useRef<string | null>(null);
+  const onCopy = useRef(false);
+
+  useEffect(() => {
+    let current = true;
+    setSource(null);
+    setMaking(null);
+    onCopy.current = false;
+    void call('videoPaneSource').then((answer) => {
+      if (!current || !answer) return;
+      const { url, proxyUrl } = answer as { url: string; proxyUrl: string | null };
+      cachedCopy.current = proxyUrl;
+      setSource(url);
+    });
+    return () => {
+      current = false;
+    };
+  }, [call, video]);
+
+  useBridgeEvent(
+    'videoProxyProgress',
+    useCallback((p) => setMaking({ percent: (p as { percent: number }).percent }), []),
+  );
+
+  /** The source cannot be shown here: play the copy, made first when there is none. */
+  const switchToCopy = useCallback(
+    async (seconds: number) => {
+      if (onCopy.current) return setMaking({ error: 'This video cannot be shown.' });
+      onCopy.current = true;
+      if (cachedCopy.current) return setSource(cachedCopy.current);
+      setSource(null);
+      setMaking({ percent: 0 });
+      const answer = (await call('prepareVideoProxy', { seconds })) as { url?: string; error?: string } | null;
+      if (answer?.url) {
+        setMaking(null);
+        setSource(answer.url);
+      } else setMaking({ error: answer?.error ?? 'The playable copy of the video could not be made.' });
+    },
+    [call],
+  );
+  return { source, making, switchToCopy };
+}
+
+/** Drags the bar under the pane to give the picture more or less height. */
+function useResizableHeight(initial: number) {
+  const [height, setHeight] = useState(initial);
+  const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
+    const from = event.clientY;
+    const start = height;
+    const bar = event.currentTarget;
+    bar.setPointerCapture(event.pointerId);
+    const move = (moved: globalThis.PointerEvent) =>
+      setHeight(Math.max(MIN_HEIGHT, Math.min(window.innerHeight * 0.7, start + moved.clientY - from)));
+    const end = () => {
+      bar.removeEventListener('pointermove', move);
+      bar.removeEventListener('pointerup', end);
+    };
+    bar.addEventListener('pointermove', move);
+    bar.addEventListener('pointerup', end);
+  };
+  return { height, onPointerDown };
+}
+
+/**
+ * The video pane: it shows the frame where the selection starts, plays the selection and stops at
+ * its end, and tells the line list which line is being spoken.
+ */
+export function VideoPane() {
+  const lines = useViewState((s) => s.srtArray ?? NO_LINES);
+  const selection = usePlaybackSelection();
+  const { source, making, switchToCopy } = useVideoSource();
+  const player = useRef<HTMLVideoElement>(null);
+  const stopAt = useRef<number | null>(null);
+  const [playing, setPlaying] = useState(false);
+  const { height, onPointerDown } = useResizableHeight(240);
+  const starts = useMemo(() => lines.map((line) => line.startSeconds), [lines]);
+
+  // A new selection shows its first frame, paused.
+  const shownStart = selectionStart(selection, lines);
+  const pendingSeek = useRef<number | null>(null);
+  useEffect(() => {
+    const video = player.current;
+    if (shownStart === null || !video) return;
+    video.pause();
+    if (video.readyState >= HTMLMediaElement.HAVE_METADATA) video.currentTime = shownStart;
+    else pendingSeek.current = shownStart;
+  }, [shownStart]);
+
+  const rangeNow = useRef(() => playbackRange(selection, lines));
+  rangeNow.current = () => playbackRange(selection, lines);
+  const togglePlay = useCallback(() => {
+    const video = player.current;
+    if (!video || !video.src) return;
+    if (!video.paused) return video.pause();
+    const range = rangeNow.current();
+    stopAt.current = range?.end ?? null;
+    if (range) video.currentTime = range.start;
+    video.play().catch(() => {});
+  }, []);
+  useEffect(() => onPlaybackToggle(togglePlay), [togglePlay]);
+
+  // While it plays: stop at the end of what was asked, and follow the spoken line.
+  useEffect(() => {
+    const video = player.current;
+    if (!playing || !video) return;
+    let frame = 0;
+    const follow = () => {
+      const end = stopAt.current;
+      if (end !== null && video.currentTime >= end) {
+        video.pause();
+        return;
+      }
+      setPlayingLine(lineAt(starts, video.currentTime));
+      frame = requestAnimationFrame(follow);
+    };
+    follow();
+    return () => {
+      cancelAnimationFrame(frame);
+      setPlayingLine(null);
+    };
+  }, [playing, starts]);
+
+  const onLoadedMetadata = () => {
+    const video = player.current!;
+    // An engine that cannot decode the picture still plays the sound: the picture has no size.
+    if (video.videoWidth === 0) return void switchToCopy(video.duration || 0);
+    const seek = pendingSeek.current ?? shownStart;
+    pendingSeek.current = null;
+    if (seek !== null) video.currentTime = seek;
+  };
+  const lastEnd = lines.length ? lines[lines.length - 1].endSeconds : 0;
+
+  return (
+    <div className="video-pane" style={{ height }}>
+      <div className="video-frame">
+        <video
+          ref={player}
+          className="video-player"
+          src={source ?? undefined}
+          preload="auto"
+          onLoadedMetadata={onLoadedMetadata}
+          onError={() => void switchToCopy(lastEnd)}
+          onPlay={() => setPlaying(true)}
+          onPause={() => setPlaying(false)}
+          onEnded={() => setPlaying(false)}
+        />
+        {making && 'percent' in making && (
+          <div className="video-making">
+            <span>Making a playable copy of the video… {making.percent} %</span>
+            <ProgressBar value={making.percent / 100} animate={false} stripes={false} intent="primary" />
+          </div>
+        )}
+        {making && 'error' in making && <div className="video-making video-error">{making.error}</div>}
+      </div>
+      <div className="video-controls">
+        <Button
+          variant="minimal"
+          size="small"
+          className="video-play"
+          title="Play the selection (P)"
+          disabled={!source}
+          onMouseDown={keepFocusOnClick}
+          icon={playing ? <Pause size={16} weight="fill" /> : <Play size={16} weight="fill" />}
+          text={playing ? 'Pause' : 'Play'}
+          onClick={togglePlay}
+        />
+        <div className="video-resize" title="Drag to resize the video" onPointerDown={onPointerDown} />
+      </div>
+    </div>
+  );
+}
