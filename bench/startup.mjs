@@ -1,41 +1,11 @@
 // Prints, paired in one run against a bare web-view window of the same size: the time from process
 // start to the first rendered toolbar, and the memory (PSS) of the whole process tree with the main
 // window open. Run: bench/startup.sh
-import { readFileSync, readdirSync } from 'node:fs';
 import { launch } from '../tests/e2e/harness.mjs';
+import { treePssKiB } from './process_memory.mjs';
 
 const runs = Number(process.env.RUNS ?? 5);
 const bare = process.env.BARE_BIN;
-
-function childrenOf(pid) {
-  const children = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (parent === pid) children.push(Number(entry));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return children;
-}
-
-function treePssKiB(pid) {
-  let total = 0;
-  const rollup = (() => {
-    try {
-      return readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-    } catch {
-      return '';
-    }
-  })();
-  const pss = /^Pss:\s+(\d+) kB/m.exec(rollup);
-  if (pss) total += Number(pss[1]);
-  for (const child of childrenOf(pid)) total += treePssKiB(child);
-  return total;
-}
 
 async function measure(program, pageSuffix) {
   const started = Date.now();

@@ -13,6 +13,10 @@ const MIN_HEIGHT = 120;
 /** What the pane shows while it has no picture to play. */
 type Making = { percent: number } | { error: string } | null;
 
+type CopyAnswer = { url?: string; error?: string } | null;
+// The copies being made, by video: a pane shown again meanwhile waits for the same one.
+const copiesMaking = new Map<string, Promise<CopyAnswer>>();
+
 function usePlaybackSelection(): PlaybackSelection {
   const mode = useViewState((s) => s.mode);
   const startIndex = useViewState((s) => s.startIndex);
@@ -32,6 +36,8 @@ function useVideoSource() {
   const [making, setMaking] = useState<Making>(null);
   const cachedCopy = useRef<string | null>(null);
   const onCopy = useRef(false);
+  const videoNow = useRef(video);
+  videoNow.current = video;
 
   useEffect(() => {
     let current = true;
@@ -62,13 +68,22 @@ function useVideoSource() {
       if (cachedCopy.current) return setSource(cachedCopy.current);
       setSource(null);
       setMaking({ percent: 0 });
-      const answer = (await call('prepareVideoProxy', { seconds })) as { url?: string; error?: string } | null;
+      const forVideo = video;
+      let making = copiesMaking.get(forVideo);
+      if (!making) {
+        making = call('prepareVideoProxy', { seconds }) as Promise<CopyAnswer>;
+        copiesMaking.set(forVideo, making);
+      }
+      const answer = await making;
+      copiesMaking.delete(forVideo);
+      // Another video may have been opened meanwhile.
+      if (videoNow.current !== forVideo) return;
       if (answer?.url) {
         setMaking(null);
         setSource(answer.url);
       } else setMaking({ error: answer?.error ?? 'The playable copy of the video could not be made.' });
     },
-    [call],
+    [call, video],
   );
   return { source, making, switchToCopy };
 }
