@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from '../tests/e2e/harness.mjs';
+import { installFramePace } from './frame_pace.mjs';
 
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-linebench-'));
 const video = join(folder, 'talk.mp4');
@@ -48,21 +49,7 @@ async function measure(lines) {
     await Promise.all([callBridge(main, 'loadSrtFromComputer'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
     const firstRows = await main.evaluate(() => window.loaded);
 
-    // One frame-pace loop in the page: `step` runs before each frame until it answers false.
-    await main.evaluate(() => {
-      window.framePace = (step) =>
-        new Promise((resolve) => {
-          const deltas = [];
-          let last = performance.now();
-          const tick = (now) => {
-            deltas.push(now - last);
-            last = now;
-            if (!step(deltas.length)) return resolve(deltas.slice(2));
-            requestAnimationFrame(tick);
-          };
-          requestAnimationFrame(tick);
-        });
-    });
+    await installFramePace(main);
     // The engine's own pace with nothing changing, as the floor for the scrolling frames.
     const idle = await main.evaluate(() => window.framePace((frames) => frames <= 120));
     // Scrolled top to bottom in 600 jumps, and by wheel-sized steps of 100 px for 600 frames.
@@ -85,13 +72,7 @@ async function measure(lines) {
     const wheel = await scrollFrames(100, 600);
     // The paint floor of this machine: 2,000 static rows of the same look, no script per frame.
     const floor = await main.evaluate(async () => {
-      const box = document.createElement('div');
-      box.className = 'outline';
-      Object.assign(box.style, { position: 'fixed', inset: '100px 0 30px 300px', zIndex: 100 });
-      const row = (i) => `<div class="row ${i % 2 ? 'odd' : 'even'}" style="position:static"><span></span><span class="number">${i + 1}</span>` +
-        `<span class="text">the river town walked summer boots guest ${i}</span><span></span><span class="time">00:00:01,000</span><span class="time">00:00:02,000</span></div>`;
-      box.innerHTML = Array.from({ length: 2000 }, (_, i) => row(i)).join('');
-      document.body.appendChild(box);
+      const box = window.staticRows();
       const deltas = await window.framePace((frames) => {
         box.scrollTop += 100;
         return frames <= 600;

@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { answerDialog, callBridge, connectedMain, launch, makeTestVideo } from '../tests/e2e/harness.mjs';
+import { installFramePace } from './frame_pace.mjs';
 
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-scrollprofile-'));
 const video = join(folder, 'talk.mp4');
@@ -45,43 +46,20 @@ async function profile(main, session, scroll) {
 function scrollList(steps) {
   const list = document.querySelector('.outline');
   list.scrollTop = 0;
-  return new Promise((resolve) => {
-    const deltas = [];
-    let last = performance.now();
-    const tick = (now) => {
-      deltas.push(now - last);
-      last = now;
-      if (deltas.length > steps) return resolve(deltas.slice(2));
-      list.scrollTop += 100;
-      requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
+  return window.framePace((frames) => {
+    list.scrollTop += 100;
+    return frames <= steps;
   });
 }
 
-function scrollStaticRows(steps) {
-  const box = document.createElement('div');
-  box.className = 'outline';
-  Object.assign(box.style, { position: 'fixed', inset: '100px 0 30px 300px', zIndex: 100 });
-  const row = (i) => `<div class="row ${i % 2 ? 'odd' : 'even'}" style="position:static"><span></span><span class="number">${i + 1}</span>` +
-    `<span class="text">the river town walked summer boots guest ${i}</span><span></span><span class="time">00:00:01,000</span><span class="time">00:00:02,000</span></div>`;
-  box.innerHTML = Array.from({ length: 2000 }, (_, i) => row(i)).join('');
-  document.body.appendChild(box);
-  return new Promise((resolve) => {
-    const deltas = [];
-    let last = performance.now();
-    const tick = (now) => {
-      deltas.push(now - last);
-      last = now;
-      if (deltas.length > steps) {
-        box.remove();
-        return resolve(deltas.slice(2));
-      }
-      box.scrollTop += 100;
-      requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
+async function scrollStaticRows(steps) {
+  const box = window.staticRows();
+  const deltas = await window.framePace((frames) => {
+    box.scrollTop += 100;
+    return frames <= steps;
   });
+  box.remove();
+  return deltas;
 }
 
 makeTestVideo(video, { seconds: 2 });
@@ -93,6 +71,7 @@ try {
   await main.waitForSelector('.outline .row');
   const session = await main.target().createCDPSession();
   await session.send('Performance.enable', { timeDomain: 'timeTicks' });
+  await installFramePace(main);
   console.log(`${lines} lines, ${STEPS} wheel steps of 100 px`);
   console.log(`  line list:   ${await profile(main, session, scrollList)}`);
   console.log(`  static rows: ${await profile(main, session, scrollStaticRows)}`);
