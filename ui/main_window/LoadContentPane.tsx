@@ -1,13 +1,15 @@
 import { Button } from '@blueprintjs/core';
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { PaneHeading } from '../kit/PaneHeading';
 import { appConfig, useAction, useViewState } from './editor_view_state';
-import { TranscribeDialog } from './TranscribeDialog';
+
+const TranscribeDialog = lazy(() => import('./TranscribeDialog').then((m) => ({ default: m.TranscribeDialog })));
 
 /** Offers the two ways to subtitles for a chosen video: an SRT file or a transcription. */
 export function LoadContentPane() {
   const call = useAction();
   const config = useViewState(appConfig);
+  const transcribeOpen = useViewState((s) => s.isModalTranscribeOpen);
   useEffect(() => void call('getAppConfig'), [call]);
   return (
     <div className="load-content">
@@ -29,7 +31,11 @@ export function LoadContentPane() {
           {config?.outputDir ?? '---'}
         </div>
       </div>
-      <TranscribeDialog defaultLang={config?.lang ?? 'en'} />
+      {transcribeOpen && (
+        <Suspense fallback={null}>
+          <TranscribeDialog defaultLang={config?.lang ?? 'en'} />
+        </Suspense>
+      )}
     </div>
   );
 }

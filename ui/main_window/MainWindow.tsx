@@ -1,10 +1,9 @@
-import { useCallback, useEffect } from 'react';
+import { lazy, Suspense, useCallback, useEffect } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast, type ToastRequest } from '../kit/toasts';
 import { ClipPanel } from './ClipPanel';
-import { ClipPreviewDialog } from './ClipPreviewDialog';
 import { type EditorMode, mode, useAction, useViewState } from './editor_view_state';
 import { LinePlayer } from './LinePlayer';
 import { LoadContentPane } from './LoadContentPane';
@@ -14,6 +13,9 @@ import { StatusFooter } from './StatusFooter';
 import { Toolbar } from './Toolbar';
 import { VideoPane } from './VideoPane';
 import { VideoSourceBar } from './VideoSourceBar';
+
+// Dialogs load with their first opening, not at start-up.
+const ClipPreviewDialog = lazy(() => import('./ClipPreviewDialog').then((m) => ({ default: m.ClipPreviewDialog })));
 
 type PaneCase = 'none' | 'load' | 'lines';
 
@@ -47,6 +49,7 @@ function PrimaryColumn() {
 /** The main window: toolbar, video source, clips beside lines, footer, and the hidden line player. */
 export function MainWindow() {
   const call = useAction();
+  const previewOpen = useViewState((s) => s.isModalPreviewOpen);
   useWindowTheme();
   useEffect(() => bindKeys(document, mainWindowKeys(call), async () => String(await call('osType'))), [call]);
   useEffect(() => {
@@ -74,7 +77,11 @@ export function MainWindow() {
         <PrimaryColumn />
       </div>
       <StatusFooter />
-      <ClipPreviewDialog />
+      {previewOpen && (
+        <Suspense fallback={null}>
+          <ClipPreviewDialog />
+        </Suspense>
+      )}
       <LinePlayer />
     </div>
   );

@@ -1,11 +1,10 @@
 import { Button } from '@blueprintjs/core';
 import { MagnifyingGlass } from '@phosphor-icons/react';
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { PaneHeading } from '../kit/PaneHeading';
 import { useAction, useViewState, type SubtitleLine } from './editor_view_state';
-import { LineEditor } from './LineEditor';
 import { commandKey } from './main_keys';
 import { OutlineSearch } from './OutlineSearch';
 import { OutlineRows, type OutlineRowsHandle } from './OutlineRows';
@@ -14,6 +13,7 @@ import { useLineEditor } from './use_line_editor';
 import { useLineSearch } from './use_line_search';
 
 const NO_LINES: SubtitleLine[] = [];
+const LineEditor = lazy(() => import('./LineEditor').then((m) => ({ default: m.LineEditor })));
 
 function useSelectionView(): SelectionView {
   const mode = useViewState((s) => s.mode);
@@ -136,7 +136,11 @@ export function OutlineList() {
         onClick={onRowClick}
         onDoubleClick={onRowDoubleClick}
       />
-      <LineEditor line={editor.edited} onClose={editor.closeEditor} onSave={editor.saveLine} />
+      {editor.edited && (
+        <Suspense fallback={null}>
+          <LineEditor line={editor.edited} onClose={editor.closeEditor} onSave={editor.saveLine} />
+        </Suspense>
+      )}
     </div>
   );
 }

@@ -1,16 +1,6 @@
-import { OverlayToaster, Position, type Intent, type Toaster } from '@blueprintjs/core';
+import { OverlayToaster, type Toaster } from '@blueprintjs/core';
 import { Pictogram } from './pictograms';
-
-export type ToastPosition = typeof Position.TOP_RIGHT | typeof Position.TOP;
-
-export interface ToastRequest {
-  message: string;
-  intent?: Intent;
-  /** Milliseconds; the kit's 5000 when not given. */
-  timeout?: number;
-  /** A button beside the message. */
-  action?: { text: string; onClick: () => void };
-}
+import type { ToastPosition, ToastRequest } from './toasts';
 
 const toasters = new Map<ToastPosition, Promise<Toaster>>();
 
@@ -23,8 +13,8 @@ function toasterAt(position: ToastPosition): Promise<Toaster> {
   return toaster;
 }
 
-/** A success notice with a tick. */
-export async function showSuccessToast(position: ToastPosition, request: ToastRequest): Promise<void> {
+/** Shows a success notice with a tick. */
+export async function showToast(position: ToastPosition, request: ToastRequest): Promise<void> {
   const toaster = await toasterAt(position);
   toaster.show({
     message: request.message,
