@@ -10,13 +10,13 @@ import { answerDialog, callBridge, connectedMain, launch } from '../tests/e2e/ha
 import { treePssKiB } from './process_memory.mjs';
 
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-panebench-'));
-const HOUR = 3600;
+const HOUR = Number(process.env.LONG_SECONDS ?? 3600);
 const HEVC_SECONDS = Number(process.env.HEVC_SECONDS ?? 180);
 
-function makeVideo(path, seconds, codec) {
+function makeVideo(path, seconds, codec, extra = []) {
   execFileSync('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', `testsrc=size=1280x720:rate=25:duration=${seconds}`, '-f', 'lavfi',
     '-i', `sine=frequency=440:duration=${seconds}`, '-c:v', codec, '-preset', 'ultrafast', '-g', '50', '-pix_fmt', 'yuv420p',
-    '-c:a', 'aac', '-shortest', '-y', path]);
+    '-c:a', 'aac', ...extra, '-shortest', '-y', path]);
 }
 
 function writeSubtitles(path, seconds) {
@@ -39,23 +39,30 @@ function clickToFrame(main, index) {
     const find = () => document.querySelector(`.outline .row[data-index="${i}"]`);
     while (!find()) await new Promise((resolve) => requestAnimationFrame(resolve));
     const video = document.querySelector('.video-player');
+    // The seeked frame is drawn with the next frame of the page (this engine calls no video frame callback when paused).
     const shown = new Promise((resolve) =>
-      video.addEventListener('seeked', () => video.requestVideoFrameCallback(() => resolve(performance.now())), { once: true }),
+      video.addEventListener('seeked', () => requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now()))), {
+        once: true,
+      }),
     );
     const started = performance.now();
     find().click();
-    return (await shown) - started;
+    const timeout = new Promise((resolve) => setTimeout(() => resolve(-1), 3000));
+    const result = await Promise.race([shown, timeout]);
+    if (result < 0) return JSON.stringify({ t: video.currentTime, seeking: video.seeking, ready: video.readyState, src: video.currentSrc.slice(-30), sel: document.querySelector('.outline .row.selected')?.dataset.index, err: video.error?.code, dur: video.duration });
+    return result - started;
   }, index);
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const mib = (kib) => `${(kib / 1024).toFixed(0)} MiB`;
 
-console.log('generating a one-hour 720p H.264 video and a shorter HEVC one ...');
+const length = HOUR === 3600 ? 'one-hour' : `${HOUR / 60}-minute`;
+console.log(`generating a ${length} 720p H.264 video and ${HEVC_SECONDS} s of HEVC ...`);
 const hour = join(folder, 'hour.mp4');
 const hevc = join(folder, 'hevc.mp4');
 makeVideo(hour, HOUR, 'libx264');
-makeVideo(hevc, HEVC_SECONDS, 'libx265');
+makeVideo(hevc, HEVC_SECONDS, 'libx265', ['-x265-params', 'log-level=error']);
 const lines = writeSubtitles(join(folder, 'hour.srt'), HOUR);
 
 const app = await launch({ home: folder });
@@ -66,13 +73,15 @@ try {
   const before = treePssKiB(app.pid);
   const times = [];
   for (let i = 0; i < 12; i++) {
-    const index = lines - 1 - i * 2;
+    const index = Math.max(0, lines - 1 - i * 2);
     await main.$eval('.outline', (list, at) => (list.scrollTop = at * 26), index);
-    times.push(await clickToFrame(main, index));
+    const t = await clickToFrame(main, index);
+    if (typeof t === 'string') { console.log(t); process.exit(1); }
+    times.push(t);
     await callBridge(main, 'clear');
   }
   const after = treePssKiB(app.pid);
-  console.log(`click to frame near the end of a one-hour 720p source: median ${median(times).toFixed(0)} ms, max ${Math.max(...times).toFixed(0)} ms`);
+  console.log(`click to frame near the end of a ${length} 720p source: median ${median(times).toFixed(0)} ms, max ${Math.max(...times).toFixed(0)} ms`);
   console.log(`PSS of the process tree: ${mib(before)} with the hour loaded, ${mib(after)} after the 12 seeks`);
 
   const started = Date.now();

@@ -78,8 +78,7 @@ Json enabledCommands(const EditorState& state)
         {"clip_preview_video", mode == CLIP_SELECTED}, {"clip_edit", state.selectedClip != nullptr},
         {"clip_delete", selectedNotExporting}, {"export", hasClips}, {"save_srt", hasClips},
         {"mark_start", mode == PENDING_END_SELECT}, {"mark_end", mode == PENDING_END_MARK}, {"settings", true},
-        {"clear", selectionToClear}, {"clear_all", selectionToClear},
-        {"video_play", mode != EMPTY}};
+        {"clear", selectionToClear}, {"clear_all", selectionToClear}, {"video_play", mode != EMPTY}};
 }
 
 void addDerivedState(const EditorState& state, Json& patch)

@@ -186,7 +186,7 @@ export function VideoPane() {
           src={source ?? undefined}
           preload="auto"
           onLoadedMetadata={onLoadedMetadata}
-          onError={() => void switchToCopy(lastEnd)}
+          onError={() => source && void switchToCopy(lastEnd)}
           onPlay={() => setPlaying(true)}
           onPause={() => setPlaying(false)}
           onEnded={() => setPlaying(false)}
