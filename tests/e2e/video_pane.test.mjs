@@ -24,10 +24,16 @@ function makeNumberedVideo(path, { seconds, codec = 'libx264' }) {
     '-pix_fmt', 'yuv420p', '-c:a', 'aac', '-shortest', '-y', path]);
 }
 
-/** The frame number that a picture (any format ImageMagick reads) shows. */
+/** The frame number that a picture (PNG or JPEG, read by FFmpeg) shows. */
 function frameNumberIn(image) {
-  const [width, height] = execFileSync('identify', ['-format', '%w %h', '-'], { input: image }).toString().split(' ').map(Number);
-  const gray = execFileSync('convert', ['-', '-colorspace', 'gray', '-depth', '8', 'gray:-'], { input: image });
+  const file = join(home, 'picture');
+  writeFileSync(file, image);
+  const [width, height] = execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=width,height', '-of', 'csv=p=0', file])
+    .toString()
+    .trim()
+    .split(',')
+    .map(Number);
+  const gray = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-f', 'rawvideo', '-pix_fmt', 'gray', 'pipe:1']);
   let number = 0;
   for (let bit = 0; bit < BITS; bit++) {
     const x = Math.floor(((bit + 0.5) * width) / BITS);
