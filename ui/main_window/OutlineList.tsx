@@ -1,27 +1,18 @@
 import { Button } from '@blueprintjs/core';
 import { MagnifyingGlass } from '@phosphor-icons/react';
-import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { PaneHeading } from '../kit/PaneHeading';
-import { useAction, useViewState, type SubtitleLine } from './editor_view_state';
+import { useAction, useSelection, useViewState, type SubtitleLine } from './editor_view_state';
 import { commandKey } from './main_keys';
 import { OutlineSearch } from './OutlineSearch';
 import { OutlineRows, type OutlineRowsHandle } from './OutlineRows';
-import type { SelectionView } from './outline_rows';
 import { useLineEditor } from './use_line_editor';
 import { useLineSearch } from './use_line_search';
 
 const NO_LINES: SubtitleLine[] = [];
 const LineEditor = lazy(() => import('./LineEditor').then((m) => ({ default: m.LineEditor })));
-
-function useSelectionView(): SelectionView {
-  const mode = useViewState((s) => s.mode);
-  const startIndex = useViewState((s) => s.startIndex);
-  const endIndex = useViewState((s) => s.endIndex);
-  const markStartIndex = useViewState((s) => s.markStartIndex);
-  return useMemo(() => ({ mode, startIndex, endIndex, markStartIndex }), [mode, startIndex, endIndex, markStartIndex]);
-}
 
 function playLinePlayer(): void {
   const player = document.getElementById('audio-player') as HTMLAudioElement | null;
@@ -52,7 +43,7 @@ function useBusyLines(): ReadonlySet<number> {
 export function OutlineList() {
   const call = useAction();
   const lines = useViewState((s) => s.srtArray ?? NO_LINES);
-  const selection = useSelectionView();
+  const selection = useSelection();
   const playing = useViewState((s) => s.isAudioPreviewPlaying);
   const busy = useBusyLines();
   const editor = useLineEditor();

@@ -3,12 +3,21 @@ import { Pause, Play } from '@phosphor-icons/react';
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { keepFocusOnClick } from '../kit/mouse_focus';
-import { inputVideoPath, useAction, useViewState, type SubtitleLine } from './editor_view_state';
-import { playbackRange, selectionStart, type PlaybackSelection } from './playback_range';
+import { inputVideoPath, useAction, useSelection, useViewState, type SubtitleLine } from './editor_view_state';
+import { playbackRange } from './playback_range';
 import { lineAt, onPlaybackToggle, setPlayingLine } from './video_playhead';
 
 const NO_LINES: SubtitleLine[] = [];
 const MIN_HEIGHT = 120;
+
+/**
+ * Where the player goes to show the frame on screen at `seconds`. The engine rounds the time it is
+ * given down, so a time on a frame's first instant showed the frame before; half a millisecond more
+ * lands inside the frame and is far below any frame's length.
+ */
+function playerTime(seconds: number): number {
+  return seconds + 0.0005;
+}
 
 /** What the pane shows while it has no picture to play. */
 type Making = { percent: number } | { error: string } | null;
@@ -16,14 +25,6 @@ type Making = { percent: number } | { error: string } | null;
 type CopyAnswer = { url?: string; error?: string } | null;
 // The copies being made, by video: a pane shown again meanwhile waits for the same one.
 const copiesMaking = new Map<string, Promise<CopyAnswer>>();
-
-function usePlaybackSelection(): PlaybackSelection {
-  const mode = useViewState((s) => s.mode);
-  const startIndex = useViewState((s) => s.startIndex);
-  const endIndex = useViewState((s) => s.endIndex);
-  const selectedClip = useViewState((s) => s.selectedClip);
-  return useMemo(() => ({ mode, startIndex, endIndex, selectedClip }), [mode, startIndex, endIndex, selectedClip]);
-}
 
 /**
  * The video's address: the source itself, or, when the engine cannot decode it, a playable copy that
@@ -114,7 +115,7 @@ function useResizableHeight(initial: number) {
  */
 export function VideoPane() {
   const lines = useViewState((s) => s.srtArray ?? NO_LINES);
-  const selection = usePlaybackSelection();
+  const selection = useSelection();
   const { source, making, switchToCopy } = useVideoSource();
   const player = useRef<HTMLVideoElement>(null);
   const stopAt = useRef<number | null>(null);
@@ -122,26 +123,27 @@ export function VideoPane() {
   const { height, onPointerDown } = useResizableHeight(240);
   const starts = useMemo(() => lines.map((line) => line.startSeconds), [lines]);
 
-  // A new selection shows its first frame, paused.
-  const shownStart = selectionStart(selection, lines);
+  // A new selection shows its first frame, paused; Play plays it.
+  const selectedRange = playbackRange(selection, lines);
+  const shownStart = selectedRange?.start ?? null;
   const pendingSeek = useRef<number | null>(null);
   useEffect(() => {
     const video = player.current;
     if (shownStart === null || !video) return;
     video.pause();
-    if (video.readyState >= HTMLMediaElement.HAVE_METADATA) video.currentTime = shownStart;
+    if (video.readyState >= HTMLMediaElement.HAVE_METADATA) video.currentTime = playerTime(shownStart);
     else pendingSeek.current = shownStart;
   }, [shownStart]);
 
-  const rangeNow = useRef(() => playbackRange(selection, lines));
-  rangeNow.current = () => playbackRange(selection, lines);
+  const rangeNow = useRef(selectedRange);
+  rangeNow.current = selectedRange;
   const togglePlay = useCallback(() => {
     const video = player.current;
     if (!video || !video.src) return;
     if (!video.paused) return video.pause();
-    const range = rangeNow.current();
+    const range = rangeNow.current;
     stopAt.current = range?.end ?? null;
-    if (range) video.currentTime = range.start;
+    if (range) video.currentTime = playerTime(range.start);
     video.play().catch(() => {});
   }, []);
   useEffect(() => onPlaybackToggle(togglePlay), [togglePlay]);
@@ -167,15 +169,16 @@ export function VideoPane() {
     };
   }, [playing, starts]);
 
+  // The length the copy's percent counts against when the video cannot tell its own.
+  const lastEnd = lines.length ? lines[lines.length - 1].endSeconds : 0;
   const onLoadedMetadata = () => {
     const video = player.current!;
     // An engine that cannot decode the picture still plays the sound: the picture has no size.
-    if (video.videoWidth === 0) return void switchToCopy(video.duration || 0);
+    if (video.videoWidth === 0) return void switchToCopy(Number.isFinite(video.duration) ? video.duration : lastEnd);
     const seek = pendingSeek.current ?? shownStart;
     pendingSeek.current = null;
-    if (seek !== null) video.currentTime = seek;
+    if (seek !== null) video.currentTime = playerTime(seek);
   };
-  const lastEnd = lines.length ? lines[lines.length - 1].endSeconds : 0;
 
   return (
     <div className="video-pane" style={{ height }}>

@@ -1,4 +1,5 @@
 import type { SharedActions, SharedViewState } from '../bridge/shared_view';
+import { useMemo } from 'react';
 import { viewHooks } from '../bridge/use_bridge';
 
 // The main window's state as its controller publishes it (field names are the controller's).
@@ -137,3 +138,24 @@ export const clips = (state: EditorViewState) => state.clips ?? NO_CLIPS;
 export const clipTexts = (state: EditorViewState) => state.clipTexts ?? NO_TEXTS;
 export const selectedClipId = (state: EditorViewState) => state.selectedClip?.id ?? null;
 export const exportingClipId = (state: EditorViewState) => state.exportingClipId;
+
+/** The selection as the line list and the video pane read it. */
+export interface Selection {
+  mode: EditorMode;
+  startIndex: number | null;
+  endIndex: number | null;
+  markStartIndex: number | null;
+  selectedClip: Clip | null;
+}
+
+export function useSelection(): Selection {
+  const current = useViewState(mode);
+  const startIndex = useViewState((s) => s.startIndex);
+  const endIndex = useViewState((s) => s.endIndex);
+  const markStartIndex = useViewState((s) => s.markStartIndex);
+  const selectedClip = useViewState((s) => s.selectedClip);
+  return useMemo(
+    () => ({ mode: current, startIndex, endIndex, markStartIndex, selectedClip }),
+    [current, startIndex, endIndex, markStartIndex, selectedClip],
+  );
+}

@@ -23,8 +23,3 @@ export function playbackRange(selection: PlaybackSelection, lines: readonly Subt
   const last = endIndex !== null && endIndex > startIndex! ? lines[endIndex] : first;
   return { start: first.startSeconds, end: (last ?? first).endSeconds };
 }
-
-/** Where the pane shows the selection: the start of the selected clip or of the start line. */
-export function selectionStart(selection: PlaybackSelection, lines: readonly SubtitleLine[]): number | null {
-  return playbackRange(selection, lines)?.start ?? null;
-}
