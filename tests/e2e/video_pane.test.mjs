@@ -70,8 +70,11 @@ async function settledPane() {
 // Line i starts in the middle of frame 13 + 50 i and lasts a second and a half.
 const clock = (s) => new Date(Math.round(s * 1000)).toISOString().slice(11, 23).replace('.', ',');
 const lineStart = (i) => (13.5 + 50 * i) / RATE;
+// The last line starts on the first instant of frame 975, where a player can land on the frame before.
+const BOUNDARY_START = 975 / RATE;
 function writeSubtitles(path, count) {
   const entries = Array.from({ length: count }, (_, i) => `${i + 1}\n${clock(lineStart(i))} --> ${clock(lineStart(i) + 1.5)}\nLine ${i + 1}\n`);
+  entries.push(`${count + 1}\n${clock(BOUNDARY_START)} --> ${clock(BOUNDARY_START + 0.5)}\nOn a frame's edge\n`);
   writeFileSync(path, entries.join('\n'));
 }
 
@@ -113,6 +116,11 @@ describe('a video the engine decodes', () => {
       assert.equal(await paneFrame(), 13 + 50 * index, `line ${index + 1}`);
       await callBridge(main, 'clear');
     }
+    await main.click('.outline .row[data-index="19"]');
+    await main.waitForFunction((start) => Math.abs(document.querySelector('.video-player').currentTime - start) < 0.001, {}, BOUNDARY_START);
+    await settledPane();
+    assert.equal(await paneFrame(), 975, 'a line starting where a frame starts shows that frame');
+    await callBridge(main, 'clear');
   });
 
   it('plays a range of lines, marking each spoken line, and stops at its end', async () => {
