@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <algorithm>
 #include <sstream>
 
 #include <QCoreApplication>
@@ -15,14 +16,15 @@
 #include "cli/read_input.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_services.h"
-#include "files/read_file.h"
-#include "files/utf8_path.h"
+#include "platform/read_file.h"
+#include "platform/utf8_path.h"
 #include "formats/app_conf.h"
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
+#include "formats/text_lines.h"
 #include "media/clip_cut.h"
 #include "media/media_tool.h"
-#include "shell/app_paths.h"
+#include "platform/app_paths.h"
 #include "vantelo/build_settings.h"
 
 namespace vantelo::cli {
@@ -31,9 +33,9 @@ namespace {
 /** The output folder the program's Export window uses, from app.conf when there is one. */
 std::string configuredOutputFolder()
 {
-    const host::AppPaths paths = host::AppPaths::forCurrentUser();
+    const platform::AppPaths paths = platform::AppPaths::forCurrentUser();
     const std::optional<std::string> conf
-        = host::files::readWholeFile((paths.config + QStringLiteral("app.conf")).toStdString());
+        = platform::readWholeFile((paths.config + QStringLiteral("app.conf")).toStdString());
     return formats::outputFolder(conf ? formats::parseAppConf(*conf) : formats::Json(), paths.videos.toStdString());
 }
 
@@ -83,12 +85,10 @@ private:
     /** FFmpeg's error output ends with its error message. */
     static std::string lastLineOf(const std::string& text)
     {
-        std::string last;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find_first_not_of(" \r") != std::string::npos)
-                last = line;
-        return last.empty() ? "the cut failed without a message" : last;
+        const std::vector<std::string> lines = formats::outputLines(text);
+        const auto last = std::find_if(lines.rbegin(), lines.rend(),
+            [](const std::string& line) { return line.find_first_not_of(' ') != std::string::npos; });
+        return last == lines.rend() ? "the cut failed without a message" : *last;
     }
 
     /** Ends a clip's line; its names and reasons come from the project and the video, so they are escaped. */
@@ -264,7 +264,7 @@ int runExport(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
         return 0;
     }
-    std::filesystem::create_directories(host::files::pathFromUtf8(folder));
+    std::filesystem::create_directories(platform::pathFromUtf8(folder));
     ProgressPrinter printer(out, live, cuts.size());
     CliToolServices tools;
     auto stopper = std::make_shared<services::RunStopper>();

@@ -7,7 +7,7 @@
 
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 #include "formats/naming.h"
 #include "media/media_tool.h"
 
@@ -43,7 +43,7 @@ std::string absoluteOutput(const std::string& option, const std::string& path, c
     // An unset shell variable must not send the clips to the root folder.
     if (path.empty())
         throw UsageError(option + " needs " + what);
-    return host::files::utf8Of(std::filesystem::absolute(host::files::pathFromUtf8(path)));
+    return platform::utf8Of(std::filesystem::absolute(platform::pathFromUtf8(path)));
 }
 
 media::CutMode cutMode(const std::string& text)

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/read_file.h"
+#include "platform/utf8_path.h"
 
 namespace vantelo::cli {
 
@@ -16,17 +18,12 @@ std::string readInput(const std::string& file, std::istream& in)
         bytes << in.rdbuf();
         return bytes.str();
     }
-    if (std::filesystem::is_directory(file))
+    if (std::filesystem::is_directory(platform::pathFromUtf8(file)))
         throw std::runtime_error("cannot read " + file + ": it is a folder");
-    std::ifstream stream(file, std::ios::binary | std::ios::ate);
-    if (!stream)
+    auto whole = platform::readWholeFile(file);
+    if (!whole)
         throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
-    // Read in one piece into a string of the file's size: large subtitle files are common.
-    std::string whole(static_cast<std::size_t>(stream.tellg()), '\0');
-    stream.seekg(0);
-    if (!stream.read(whole.data(), static_cast<std::streamsize>(whole.size())))
-        throw std::runtime_error("cannot read " + file + ": " + std::strerror(errno));
-    return whole;
+    return std::move(*whole);
 }
 
 } // namespace vantelo::cli

@@ -6,18 +6,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "files/atomic_write.h"
-#include "files/export_files.h"
-#include "files/same_file.h"
-#include "files/utf8_path.h"
-#include "process/tool_process.h"
+#include "platform/atomic_write.h"
+#include "platform/export_files.h"
+#include "platform/same_file.h"
+#include "platform/utf8_path.h"
+#include "platform/tool_process.h"
 #include "services/errors.h"
 
 namespace vantelo::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using host::files::pathFromUtf8;
+using platform::pathFromUtf8;
 
 /** Runs a file operation, turning the system's error into the host's kind of failure. */
 template <typename Operation>
@@ -45,7 +45,7 @@ QString toolProgram(const std::string& name)
 
 QCoro::Task<> CliToolServices::writeText(std::string path, std::string text, services::BaseFolder)
 {
-    services::asHostRequest([&] { host::files::writeFileAtomically(path, text); });
+    services::asHostRequest([&] { platform::writeFileAtomically(path, text); });
     co_return;
 }
 
@@ -63,18 +63,18 @@ QCoro::Task<> CliToolServices::deleteFile(std::string path, services::BaseFolder
 
 QCoro::Task<> CliToolServices::renameFile(std::string from, std::string to)
 {
-    services::asHostRequest([&] { host::files::moveReplacingLinks(from, to); });
+    services::asHostRequest([&] { platform::moveReplacingLinks(from, to); });
     co_return;
 }
 
 QCoro::Task<std::string> CliToolServices::makePrivateFolderBeside(std::string output)
 {
-    co_return services::asHostRequest([&] { return host::files::makePrivateFolderBeside(output); });
+    co_return services::asHostRequest([&] { return platform::makePrivateFolderBeside(output); });
 }
 
 QCoro::Task<> CliToolServices::removePrivateFolder(std::string folder)
 {
-    services::asHostRequest([&] { host::files::removePrivateFolder(folder); });
+    services::asHostRequest([&] { platform::removePrivateFolder(folder); });
     co_return;
 }
 
@@ -92,7 +92,7 @@ QCoro::Task<bool> CliToolServices::exists(std::string path, services::BaseFolder
 
 QCoro::Task<bool> CliToolServices::sameFile(std::string first, std::string second)
 {
-    co_return host::files::namesSameFile(first, second);
+    co_return platform::namesSameFile(first, second);
 }
 
 QCoro::Task<services::RunResult> CliToolServices::runCommand(
@@ -101,7 +101,7 @@ QCoro::Task<services::RunResult> CliToolServices::runCommand(
     QStringList arguments;
     for (const std::string& argument : args)
         arguments << QString::fromStdString(argument);
-    co_return co_await host::runProcess(toolProgram(name), arguments, std::move(input), std::move(watch));
+    co_return co_await platform::runProcess(toolProgram(name), arguments, std::move(input), std::move(watch));
 }
 
 } // namespace vantelo::cli

@@ -61,18 +61,46 @@ constexpr std::array<Unit, 7> kUnits{{
     {1000.0, "sec"},
 }};
 
+/** Where the last path component begins; both "/" and "\\" separate. */
+std::size_t nameBeginOf(std::string_view path)
+{
+    const auto separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
 } // namespace
 
 PathParts splitPath(std::string_view path)
 {
-    const auto separator = path.find_last_of("/\\");
-    const std::size_t nameBegin = separator == std::string_view::npos ? 0 : separator + 1;
+    const std::size_t nameBegin = nameBeginOf(path);
     const std::string_view name = path.substr(nameBegin);
     const auto dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return {"", std::string(name), std::string(path.substr(0, nameBegin))};
     return {
         std::string(name.substr(0, dot)), std::string(name.substr(dot + 1)), std::string(path.substr(0, nameBegin))};
+}
+
+std::string_view withoutExtension(std::string_view path)
+{
+    const std::size_t nameBegin = nameBeginOf(path);
+    const auto dot = path.rfind('.');
+    return dot != std::string_view::npos && dot > nameBegin ? path.substr(0, dot) : path;
+}
+
+std::string partialPathOf(std::string_view path)
+{
+    const std::string_view stem = withoutExtension(path);
+    return std::string(stem) + std::string(kPartialMark) + std::string(path.substr(stem.size()));
+}
+
+bool isPartialName(std::string_view name)
+{
+    const auto mark = name.rfind(kPartialMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return false;
+    const std::string_view rest = name.substr(mark + kPartialMark.size());
+    return rest.empty() || (rest[0] == '.' && rest.find('.', 1) == std::string_view::npos);
 }
 
 std::string folderPrefix(std::string folder)

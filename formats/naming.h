@@ -20,6 +20,20 @@ struct PathParts {
 /** Both "/" and "\" separate; a name without a dot is all extension: "clip" → {"", "clip", ""}. */
 PathParts splitPath(std::string_view path);
 
+/** `path` without its last extension; a name whose only dot leads it (".conf") has none. */
+std::string_view withoutExtension(std::string_view path);
+
+constexpr std::string_view kPartialMark = ".part";
+
+/**
+ * Where a tool writes a file until it has finished: ".part" goes before the extension, so the name
+ * is never taken for the finished file and the tool still sees the format it writes.
+ */
+std::string partialPathOf(std::string_view path);
+
+/** A file name that partialPathOf made; what a crash or kill left unfinished. */
+bool isPartialName(std::string_view name);
+
 /** The folder with a "/" at its end, ready for a file name to be appended. */
 std::string folderPrefix(std::string folder);
 

@@ -8,7 +8,6 @@
 #include "formats/srt_codec.h"
 #include "media/media_tool.h"
 #include "services/errors.h"
-#include "services/partial_files.h"
 
 namespace vantelo::media {
 namespace {
@@ -124,7 +123,7 @@ ToolCall smartCutCall(const std::string& input, double start, double end, const 
 std::string partialIn(const std::string& folder, const std::string& output)
 {
     const formats::PathParts target = formats::splitPath(output);
-    return services::partialPathOf(folder + output.substr(target.path.size()));
+    return formats::partialPathOf(folder + output.substr(target.path.size()));
 }
 
 ToolCall firstCallOf(const ClipCut& cut, const std::string& partial)

@@ -9,7 +9,6 @@
 #include "formats/json_text.h"
 #include "formats/naming.h"
 #include "services/errors.h"
-#include "services/partial_files.h"
 
 namespace vantelo::media {
 namespace {
@@ -44,7 +43,7 @@ std::string sha256Hex(const std::string& text)
 QCoro::Task<> runWritingTool(services::HostServices& host, std::string tool, std::vector<std::string> args,
     std::string output, services::RunWatch watch = {})
 {
-    const std::string partial = services::partialPathOf(output);
+    const std::string partial = formats::partialPathOf(output);
     args.push_back(partial);
     co_await host.createFolder(host.cacheFolder(), BaseFolder::None, true);
     const services::RunResult result = co_await host.runCommand(tool, args, true, std::string(), std::move(watch));

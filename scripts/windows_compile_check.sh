@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Compiles the Qt-free code (formats/, the plain services/ headers, host/ scopes, files and content,
+# Compiles the Qt-free code (formats/, the plain services/ headers, host/ scopes and content, the file layer of platform/,
 # the transcription reply, the smart cut's plan and bitstream pieces) with the MinGW-w64 cross compiler, to catch what only a Windows build shows.
 # Header-only and C dependencies come from the Linux packages through a folder of links.
 set -euo pipefail
@@ -12,13 +12,13 @@ mkdir -p "$work/include/openssl"
 ln -s /usr/include/nlohmann "$work/include/nlohmann"
 ln -s /usr/include/brotli "$work/include/brotli"
 cp /usr/include/openssl/* /usr/include/x86_64-linux-gnu/openssl/* "$work/include/openssl/"
-printf '#include "services/%s"\n' app_identity.h errors.h host_records.h partial_files.h > "$work/services.cpp"
+printf '#include "services/%s"\n' app_identity.h errors.h host_records.h > "$work/services.cpp"
 
 cd "$root"
 sources=("$work/services.cpp" host/src/content/content_server.cpp media/transcription_reply.cpp
   media/smart_cut/bitstream.cpp media/smart_cut/cut_plan.cpp)
-for source in formats/*.cpp host/src/scopes/*.cpp host/src/files/*.cpp; do
-  [[ $source == *_test.cpp ]] || sources+=("$source")
+for source in formats/*.cpp host/src/scopes/*.cpp platform/*.cpp; do
+  [[ $source == *_test.cpp || $source == platform/app_paths.cpp ]] || sources+=("$source")
 done
 failed=0
 for source in "${sources[@]}"; do

@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "services/app_identity.h"
-#include "shell/app_paths.h"
+#include "platform/app_paths.h"
 #include "shell/content_scheme.h"
 #include "shell/host_application.h"
 #include "shell/instance_channel.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
             }
         }
 
-        host::HostApplication host(host::AppPaths::forCurrentUser());
+        host::HostApplication host(platform::AppPaths::forCurrentUser());
         if (channel)
             QObject::connect(channel.get(), &host::InstanceChannel::handedOver, &host,
                 [&host](const host::HandOver& arrived) { host.openFiles(arrived.files, arrived.activationToken); });

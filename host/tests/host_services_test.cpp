@@ -26,7 +26,7 @@ namespace {
 
 /** The real services over the current user's folders (a throw-away HOME under with_display.sh). */
 struct RunningHost {
-    host::AppPaths paths = host::AppPaths::forCurrentUser();
+    platform::AppPaths paths = platform::AppPaths::forCurrentUser();
     QWebEngineProfile profile;
     host::HostScopes scopes{paths, "http://127.0.0.1:9/v1/audio/transcriptions"};
     host::GrantKeeper grants{scopes.files, paths.appData.toStdString()};

@@ -11,7 +11,7 @@
 #include "media/media_tool.h"
 #include "media/transcription.h"
 #include "services/errors.h"
-#include "services/partial_files.h"
+#include "formats/naming.h"
 #include "shell/host_scopes.h"
 #include "shell/qt_host_services.h"
 #include "shell/window_manager.h"
@@ -69,7 +69,7 @@ double firstFrameLuma(const std::string& file)
 
 class MediaIntegrationTest : public ::testing::Test {
 protected:
-    host::AppPaths paths = host::AppPaths::forCurrentUser();
+    platform::AppPaths paths = platform::AppPaths::forCurrentUser();
     QWebEngineProfile profile;
     host::HostScopes scopes{paths, "http://127.0.0.1:9/v1/audio/transcriptions"};
     host::WindowManager windows{&profile,
@@ -137,5 +137,5 @@ TEST_F(MediaIntegrationTest, FailingRun_LeavesNoCacheFile)
         EXPECT_NE(std::string(error.what()).find("Invalid data found"), std::string::npos) << error.what();
     }
     EXPECT_FALSE(fs::exists(output));
-    EXPECT_FALSE(fs::exists(services::partialPathOf(output)));
+    EXPECT_FALSE(fs::exists(formats::partialPathOf(output)));
 }

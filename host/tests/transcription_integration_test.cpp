@@ -93,7 +93,7 @@ private:
 class TranscriptionIntegrationTest : public ::testing::Test {
 protected:
     LoopbackService service;
-    host::AppPaths paths = host::AppPaths::forCurrentUser();
+    platform::AppPaths paths = platform::AppPaths::forCurrentUser();
     QWebEngineProfile profile;
     host::HostScopes scopes{paths, service.endpoint()};
     host::WindowManager windows{&profile,

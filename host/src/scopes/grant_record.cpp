@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 #include "scopes/path_pattern.h"
 
 namespace vantelo::host::scopes {
@@ -46,7 +46,7 @@ void grantAgain(PathScope& scope, const std::vector<std::string>& patterns, void
     for (const auto& pattern : patterns) {
         const auto [path, form] = plainPath(pattern);
         // The record only ever holds absolute paths; anything else is damage, not a grant.
-        if (!files::pathFromUtf8(path).is_absolute())
+        if (!platform::pathFromUtf8(path).is_absolute())
             continue;
         if (form == Form::File)
             (scope.*file)(path);

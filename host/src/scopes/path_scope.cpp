@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 #include "scopes/path_pattern.h"
 
 namespace vantelo::host::scopes {
@@ -31,14 +31,14 @@ std::string canonicalPath(const std::string& path)
 {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path given = files::pathFromUtf8(path);
+    const fs::path given = platform::pathFromUtf8(path);
     fs::path absolute = fs::absolute(given, error);
     if (error)
         absolute = given;
     fs::path canonical = fs::weakly_canonical(absolute, error);
     if (error)
         canonical = absolute.lexically_normal();
-    std::string text = files::utf8Of(canonical);
+    std::string text = platform::utf8Of(canonical);
     while (text.size() > 1 && isSeparator(text.back()))
         text.pop_back();
     return text;

@@ -8,7 +8,7 @@
 
 #include "content/byte_range.h"
 #include "content/content_server.h"
-#include "files/open_regular.h"
+#include "platform/open_regular.h"
 #include "scopes/path_scope.h"
 #include "shell/content_scheme.h"
 
@@ -38,7 +38,7 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     // The path served is the one checked; a link put in its place since then is refused.
-    const int descriptor = files::openRegularFileNoFollow(*admitted);
+    const int descriptor = platform::openRegularFileNoFollow(*admitted);
     auto* file = new QFile(QString::fromStdString(*admitted), job);
     if (descriptor < 0 || !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -10,7 +10,7 @@
 #include "core/config_window_controller.h"
 #include "core/export_window_controller.h"
 #include "core/main_window_controller.h"
-#include "files/unfinished_files.h"
+#include "platform/unfinished_files.h"
 #include "media/transcription.h"
 #include "shell/asset_scheme.h"
 #include "shell/content_scheme.h"
@@ -22,7 +22,7 @@
 
 namespace vantelo::host {
 
-HostApplication::HostApplication(AppPaths paths, QObject* parent)
+HostApplication::HostApplication(platform::AppPaths paths, QObject* parent)
     : QObject(parent)
     , m_paths(std::move(paths))
 {
@@ -61,7 +61,7 @@ std::unique_ptr<core::WindowController> HostApplication::controllerFor(const ser
 void HostApplication::start()
 {
     // Previews and audio that a crash or kill interrupted are made again when next asked for.
-    files::removeUnfinishedFiles(m_paths.cache.toStdString());
+    platform::removeUnfinishedFiles(m_paths.cache.toStdString());
     new MainMenu(*m_windows->create(services::mainWindowOptions()));
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/window_controller.h"
 #include "services/window_options.h"
-#include "shell/app_paths.h"
+#include "platform/app_paths.h"
 
 class QWebEngineProfile;
 
@@ -25,7 +25,7 @@ struct HostScopes;
 class HostApplication : public QObject {
     Q_OBJECT
 public:
-    explicit HostApplication(AppPaths paths, QObject* parent = nullptr);
+    explicit HostApplication(platform::AppPaths paths, QObject* parent = nullptr);
     ~HostApplication() override;
 
     /** Opens the main window. */
@@ -44,7 +44,7 @@ public:
 private:
     std::unique_ptr<core::WindowController> controllerFor(const services::WindowOptions& options);
 
-    AppPaths m_paths;
+    platform::AppPaths m_paths;
     QWebEngineProfile* m_profile = nullptr;
     ContentSchemeHandler* m_contentHandler = nullptr;
     std::unique_ptr<HostScopes> m_scopes;

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "files/atomic_write.h"
-#include "files/read_file.h"
-#include "files/utf8_path.h"
+#include "platform/atomic_write.h"
+#include "platform/read_file.h"
+#include "platform/utf8_path.h"
 #include "scopes/grant_record.h"
 #include "scopes/path_pattern.h"
 
@@ -18,7 +18,7 @@ std::string folderPattern(const QString& folder)
 
 } // namespace
 
-HostScopes::HostScopes(const AppPaths& paths, const std::string& transcriptionEndpoint)
+HostScopes::HostScopes(const platform::AppPaths& paths, const std::string& transcriptionEndpoint)
     : commands(scopes::CommandScope::standard(transcriptionEndpoint))
 {
     const std::string video = folderPattern(paths.videos);
@@ -35,7 +35,7 @@ void HostScopes::grant(const std::string& path)
 {
     // The non-throwing form: a path the system cannot look at (too long, say) is granted as a file.
     std::error_code error;
-    const bool folder = std::filesystem::is_directory(files::pathFromUtf8(path), error);
+    const bool folder = std::filesystem::is_directory(platform::pathFromUtf8(path), error);
     for (auto* scope : {&files, &media}) {
         if (folder)
             scope->allowDirectory(path, false);
@@ -47,12 +47,12 @@ void HostScopes::grant(const std::string& path)
 GrantKeeper::GrantKeeper(scopes::PathScope& files, const std::string& appDataFolder)
     : m_files(files)
     , m_folder(appDataFolder)
-    , m_file(files::utf8Of(files::pathFromUtf8(appDataFolder) / ".persisted-scope"))
+    , m_file(platform::utf8Of(platform::pathFromUtf8(appDataFolder) / ".persisted-scope"))
 {
     m_files.forbidFile(m_file);
     std::error_code error;
-    if (std::filesystem::exists(files::pathFromUtf8(m_file), error)) {
-        scopes::restoreGrants(m_files, scopes::decodeGrantRecord(files::readWholeFile(m_file).value_or("")));
+    if (std::filesystem::exists(platform::pathFromUtf8(m_file), error)) {
+        scopes::restoreGrants(m_files, scopes::decodeGrantRecord(platform::readWholeFile(m_file).value_or("")));
         save();
     }
     m_files.onAllow([this] { save(); });
@@ -62,9 +62,9 @@ void GrantKeeper::save() const
 {
     // A failed save is ignored: the grants of the running program are unaffected.
     try {
-        std::filesystem::create_directories(files::pathFromUtf8(m_folder));
-        files::writeFileAtomically(
-            m_file, scopes::encodeGrantRecord(scopes::recordOf(m_files)), files::NewFileAccess::OwnerOnly);
+        std::filesystem::create_directories(platform::pathFromUtf8(m_folder));
+        platform::writeFileAtomically(
+            m_file, scopes::encodeGrantRecord(scopes::recordOf(m_files)), platform::NewFileAccess::OwnerOnly);
     } catch (const std::exception&) {
     }
 }

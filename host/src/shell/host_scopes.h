@@ -4,7 +4,7 @@
 
 #include "scopes/command_scope.h"
 #include "scopes/path_scope.h"
-#include "shell/app_paths.h"
+#include "platform/app_paths.h"
 
 namespace vantelo::host {
 
@@ -15,7 +15,7 @@ struct HostScopes {
     scopes::CommandScope commands;
 
     /** The configured patterns for these per-user folders. */
-    HostScopes(const AppPaths& paths, const std::string& transcriptionEndpoint);
+    HostScopes(const platform::AppPaths& paths, const std::string& transcriptionEndpoint);
 
     /** Grants a chosen or dropped path to both scopes: a folder with its direct entries. */
     void grant(const std::string& path);

@@ -17,7 +17,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include "files/private_folder.h"
+#include "platform/private_folder.h"
 #include "services/app_identity.h"
 #include "shell/qt_text.h"
 
@@ -85,7 +85,7 @@ InstanceChannel::InstanceChannel(const QString& folder, QObject* parent)
 std::optional<QString> InstanceChannel::folderForCurrentUser()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty() || !files::isPrivateFolder(runtime.toStdString()))
+    if (runtime.isEmpty() || !platform::isPrivateFolder(runtime.toStdString()))
         return std::nullopt;
     return runtime;
 }

@@ -25,7 +25,7 @@ struct HandOver {
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
-    /** A channel in `folder`, which must be private to the user (see files::isPrivateFolder). */
+    /** A channel in `folder`, which must be private to the user (see platform::isPrivateFolder). */
     explicit InstanceChannel(const QString& folder, QObject* parent = nullptr);
 
     /**

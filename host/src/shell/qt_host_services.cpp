@@ -16,15 +16,15 @@
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
-#include "files/atomic_write.h"
-#include "files/export_files.h"
-#include "files/read_file.h"
-#include "files/same_file.h"
-#include "files/utf8_path.h"
+#include "platform/atomic_write.h"
+#include "platform/export_files.h"
+#include "platform/read_file.h"
+#include "platform/same_file.h"
+#include "platform/utf8_path.h"
 #include "formats/json_text.h"
 #include "formats/unicode_text.h"
 #include "media/clip_cut.h"
-#include "process/tool_process.h"
+#include "platform/tool_process.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
 #include "shell/asset_scheme.h"
@@ -110,16 +110,16 @@ void throwCredentialError(const QKeychain::Job& job)
 
 } // namespace
 
-QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPaths paths)
+QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, platform::AppPaths paths)
     : m_windows(windows)
     , m_scopes(scopes)
     , m_paths(std::move(paths))
-    , m_storageFile(files::utf8Of(files::pathFromUtf8(m_paths.appData.toStdString()) / "storage.json"))
+    , m_storageFile(platform::utf8Of(platform::pathFromUtf8(m_paths.appData.toStdString()) / "storage.json"))
 {
     // The shared key-value store outlives the run; a file that cannot be read counts as empty.
     const core::Json stored = [this] {
         try {
-            return formats::parseOutsideJson(files::readWholeFile(m_storageFile).value_or(""));
+            return formats::parseOutsideJson(platform::readWholeFile(m_storageFile).value_or(""));
         } catch (const std::invalid_argument&) {
             return core::Json();
         }
@@ -133,7 +133,7 @@ QtHostServices::QtHostServices(WindowManager& windows, HostScopes& scopes, AppPa
 std::string QtHostServices::scopedPath(const std::string& path, services::BaseFolder base) const
 {
     std::string resolved = path;
-    if (!files::pathFromUtf8(path).is_absolute() && base != services::BaseFolder::None)
+    if (!platform::pathFromUtf8(path).is_absolute() && base != services::BaseFolder::None)
         resolved = (base == services::BaseFolder::AppConfig ? m_paths.config : m_paths.videos).toStdString() + path;
     if (inPrivateFolder(resolved))
         return scopes::canonicalPath(resolved);
@@ -146,7 +146,7 @@ std::string QtHostServices::scopedPath(const std::string& path, services::BaseFo
 bool QtHostServices::inPrivateFolder(const std::string& path) const
 {
     const std::string entry = scopes::canonicalPath(path);
-    return m_privateFolders.contains(files::utf8Of(files::pathFromUtf8(entry).parent_path()));
+    return m_privateFolders.contains(platform::utf8Of(platform::pathFromUtf8(entry).parent_path()));
 }
 
 bool QtHostServices::isPrivateFolderOutput(const std::string& path) const
@@ -161,7 +161,7 @@ bool QtHostServices::isPrivateFolderOutput(const std::string& path) const
 QCoro::Task<std::string> QtHostServices::readBytes(std::string path, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
-    auto bytes = files::readWholeFile(file);
+    auto bytes = platform::readWholeFile(file);
     if (!bytes)
         failWithSystemError("read", file);
     co_return std::move(*bytes);
@@ -175,9 +175,9 @@ QCoro::Task<std::string> QtHostServices::readText(std::string path, services::Ba
 QCoro::Task<> QtHostServices::writeBytes(std::string path, std::string bytes, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
-    const files::NewFileAccess access
-        = base == services::BaseFolder::AppConfig ? files::NewFileAccess::OwnerOnly : files::NewFileAccess::Shared;
-    services::asHostRequest([&] { files::writeFileAtomically(file, bytes, access); });
+    const platform::NewFileAccess access
+        = base == services::BaseFolder::AppConfig ? platform::NewFileAccess::OwnerOnly : platform::NewFileAccess::Shared;
+    services::asHostRequest([&] { platform::writeFileAtomically(file, bytes, access); });
     co_return;
 }
 
@@ -191,9 +191,9 @@ QCoro::Task<> QtHostServices::createFolder(std::string path, services::BaseFolde
     const std::string folder = scopedPath(path, base);
     std::error_code error;
     if (recursive)
-        fs::create_directories(files::pathFromUtf8(folder), error);
+        fs::create_directories(platform::pathFromUtf8(folder), error);
     else
-        fs::create_directory(files::pathFromUtf8(folder), error);
+        fs::create_directory(platform::pathFromUtf8(folder), error);
     if (error)
         throw HostError("failed to create folder " + folder + ": " + error.message());
     co_return;
@@ -203,10 +203,10 @@ QCoro::Task<> QtHostServices::deleteFile(std::string path, services::BaseFolder 
 {
     const std::string file = scopedPath(path, base);
     std::error_code kind;
-    if (fs::is_directory(files::pathFromUtf8(file), kind))
+    if (fs::is_directory(platform::pathFromUtf8(file), kind))
         throw HostError("failed to delete " + file + ": it is a folder");
     std::error_code error;
-    if (!fs::remove(files::pathFromUtf8(file), error) || error)
+    if (!fs::remove(platform::pathFromUtf8(file), error) || error)
         throw HostError(
             "failed to delete " + file + ": " + (error ? error.message() : std::string("No such file or directory")));
     co_return;
@@ -218,7 +218,7 @@ QCoro::Task<> QtHostServices::renameFile(std::string from, std::string to)
     // A file saved through a dialog is granted alone: what its private folder was made for may land beside it.
     const std::string target
         = isPrivateFolderOutput(to) ? scopes::canonicalPath(to) : scopedPath(to, services::BaseFolder::None);
-    services::asHostRequest([&] { files::moveReplacingLinks(source, target); });
+    services::asHostRequest([&] { platform::moveReplacingLinks(source, target); });
     co_return;
 }
 
@@ -226,7 +226,7 @@ QCoro::Task<std::string> QtHostServices::makePrivateFolderBeside(std::string out
 {
     // Only where the output itself may be written, as a file the user chose to save is.
     const std::string target = scopedPath(output, services::BaseFolder::None);
-    std::string folder = services::asHostRequest([&] { return files::makePrivateFolderBeside(target); });
+    std::string folder = services::asHostRequest([&] { return platform::makePrivateFolderBeside(target); });
     m_privateFolders.emplace(scopes::canonicalPath(folder), target);
     co_return folder;
 }
@@ -236,7 +236,7 @@ QCoro::Task<> QtHostServices::removePrivateFolder(std::string folder)
     const std::string made = scopes::canonicalPath(folder);
     if (!m_privateFolders.contains(made))
         throw HostError("not a private folder of this run: " + folder);
-    services::asHostRequest([&] { files::removePrivateFolder(made); });
+    services::asHostRequest([&] { platform::removePrivateFolder(made); });
     m_privateFolders.erase(made);
     co_return;
 }
@@ -244,18 +244,18 @@ QCoro::Task<> QtHostServices::removePrivateFolder(std::string folder)
 QCoro::Task<bool> QtHostServices::isRegularFile(std::string path)
 {
     std::error_code error;
-    co_return fs::is_regular_file(files::pathFromUtf8(path), error);
+    co_return fs::is_regular_file(platform::pathFromUtf8(path), error);
 }
 
 QCoro::Task<bool> QtHostServices::sameFile(std::string first, std::string second)
 {
-    co_return files::namesSameFile(first, second);
+    co_return platform::namesSameFile(first, second);
 }
 
 QCoro::Task<bool> QtHostServices::exists(std::string path, services::BaseFolder base)
 {
     std::error_code error;
-    co_return fs::exists(files::pathFromUtf8(scopedPath(path, base)), error);
+    co_return fs::exists(platform::pathFromUtf8(scopedPath(path, base)), error);
 }
 
 std::string QtHostServices::videoFolder() const
@@ -356,7 +356,7 @@ QCoro::Task<services::RunResult> QtHostServices::runCommand(
     QStringList arguments;
     for (const auto& argument : command.arguments)
         arguments << QString::fromStdString(argument);
-    co_return co_await runProcess(program, arguments, std::move(input), std::move(watch));
+    co_return co_await platform::runProcess(program, arguments, std::move(input), std::move(watch));
 }
 
 QCoro::Task<> QtHostServices::openUrl(std::string address)
@@ -472,10 +472,10 @@ void QtHostServices::storageSet(const std::string& key, const std::string& value
 {
     m_storage[key] = value;
     try {
-        fs::create_directories(files::pathFromUtf8(m_storageFile).parent_path());
-        files::writeFileAtomically(m_storageFile,
+        fs::create_directories(platform::pathFromUtf8(m_storageFile).parent_path());
+        platform::writeFileAtomically(m_storageFile,
             nlohmann::json(m_storage).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-            files::NewFileAccess::OwnerOnly);
+            platform::NewFileAccess::OwnerOnly);
     } catch (const std::exception&) {
         // The running windows share the value even when it cannot be kept for the next run.
     }

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "services/host_services.h"
-#include "shell/app_paths.h"
+#include "platform/app_paths.h"
 
 #include <QMessageBox>
 
@@ -17,7 +17,7 @@ struct HostScopes;
 /** HostServices on Qt, with every scope check: files, dialogs, commands, windows, credentials. */
 class QtHostServices : public services::HostServices {
 public:
-    QtHostServices(WindowManager& windows, HostScopes& scopes, AppPaths paths);
+    QtHostServices(WindowManager& windows, HostScopes& scopes, platform::AppPaths paths);
 
     QCoro::Task<std::string> readBytes(std::string path, services::BaseFolder base) override;
     QCoro::Task<std::string> readText(std::string path, services::BaseFolder base) override;
@@ -80,7 +80,7 @@ private:
 
     WindowManager& m_windows;
     HostScopes& m_scopes;
-    AppPaths m_paths;
+    platform::AppPaths m_paths;
     std::string m_storageFile;
     std::map<std::string, std::string> m_storage;
     /** Canonical paths of the private folders made and not yet removed, with the output each is for. */

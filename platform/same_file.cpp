@@ -1,11 +1,11 @@
-#include "files/same_file.h"
+#include "platform/same_file.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,4 +36,4 @@ bool namesSameFile(const std::string& first, const std::string& second)
     return comparable(a) == comparable(b);
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

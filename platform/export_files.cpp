@@ -1,4 +1,4 @@
-#include "files/export_files.h"
+#include "platform/export_files.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,9 +13,9 @@
 #include <unistd.h>
 #endif
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -73,4 +73,4 @@ void moveReplacingLinks(const std::string& from, const std::string& to)
         throw std::runtime_error("cannot move " + from + " to " + to + ": " + error.message());
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

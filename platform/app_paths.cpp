@@ -1,10 +1,9 @@
-#include "shell/app_paths.h"
+#include "platform/app_paths.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 #include "services/app_identity.h"
-#include "shell/qt_text.h"
 
 #ifdef Q_OS_WIN
 #include <knownfolders.h>
@@ -12,7 +11,7 @@
 #include <windows.h>
 #endif
 
-namespace vantelo::host {
+namespace vantelo::platform {
 namespace {
 
 /** Adds the trailing separator that callers rely on when they append names. */
@@ -24,7 +23,8 @@ QString withTrailingSeparator(const QString& folder)
 
 QString identifierFolderIn(const QString& base)
 {
-    return withTrailingSeparator(base + QLatin1Char('/') + toQString(services::kAppIdentity.identifier));
+    constexpr std::string_view kIdentifier = services::kAppIdentity.identifier;
+    return withTrailingSeparator(base + QLatin1Char('/') + QString::fromUtf8(kIdentifier.data(), static_cast<qsizetype>(kIdentifier.size())));
 }
 
 QString knownFolder(QStandardPaths::StandardLocation location)
@@ -61,4 +61,4 @@ AppPaths AppPaths::forCurrentUser()
 #endif
 }
 
-} // namespace vantelo::host
+} // namespace vantelo::platform

@@ -1,4 +1,4 @@
-#include "files/private_folder.h"
+#include "platform/private_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using vantelo::host::files::isPrivateFolder;
+using vantelo::platform::isPrivateFolder;
 namespace fs = std::filesystem;
 
 TEST(IsPrivateFolder, OnlyTheUsersOwnClosedFolderCounts)

@@ -11,10 +11,7 @@
 
 #include "services/host_records.h"
 
-namespace vantelo::host {
-
-/** The lines of a program's output without their terminators; a last empty line is none. */
-std::vector<std::string> linesOf(const QByteArray& output);
+namespace vantelo::platform {
 
 /**
  * Runs `program` with `arguments`, each one item (no shell), and completes when it has ended.
@@ -24,4 +21,4 @@ std::vector<std::string> linesOf(const QByteArray& output);
 QCoro::Task<services::RunResult> runProcess(
     QString program, QStringList arguments, std::string input, services::RunWatch watch);
 
-} // namespace vantelo::host
+} // namespace vantelo::platform

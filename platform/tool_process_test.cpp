@@ -1,4 +1,4 @@
-#include "process/tool_process.h"
+#include "platform/tool_process.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include "services/errors.h"
 #include "tests/support/run_task.h"
 
-using vantelo::host::runProcess;
+using vantelo::platform::runProcess;
 using vantelo::testing::runTask;
 namespace fs = std::filesystem;
 

@@ -1,15 +1,15 @@
-#include "files/private_folder.h"
+#include "platform/private_folder.h"
 
 #ifdef _WIN32
 #include <filesystem>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 bool isPrivateFolder(const std::string& folder)
 {
@@ -25,4 +25,4 @@ bool isPrivateFolder(const std::string& folder)
 #endif
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -1,11 +1,11 @@
-#include "files/unfinished_files.h"
+#include "platform/unfinished_files.h"
 
 #include <filesystem>
 
-#include "files/utf8_path.h"
-#include "services/partial_files.h"
+#include "platform/utf8_path.h"
+#include "formats/naming.h"
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 int removeUnfinishedFiles(const std::string& folder)
 {
@@ -15,11 +15,11 @@ int removeUnfinishedFiles(const std::string& folder)
     for (fs::directory_iterator entry(pathFromUtf8(folder), error), end; !error && entry != end;
          entry.increment(error)) {
         std::error_code ignored;
-        if (services::isPartialName(utf8Of(entry->path().filename())) && entry->is_regular_file(ignored)
+        if (formats::isPartialName(utf8Of(entry->path().filename())) && entry->is_regular_file(ignored)
             && fs::remove(entry->path(), ignored))
             ++removed;
     }
     return removed;
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

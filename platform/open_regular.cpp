@@ -1,9 +1,9 @@
-#include "files/open_regular.h"
+#include "platform/open_regular.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 namespace {
 
 #ifdef _WIN32
@@ -62,4 +62,4 @@ int openRegularFileNoFollow(const std::string& path)
     return descriptor;
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -1,11 +1,11 @@
-#include "files/read_file.h"
+#include "platform/read_file.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 namespace {
 
 std::FILE* openForReading(const std::string& path)
@@ -40,4 +40,4 @@ std::optional<std::string> readWholeFile(const std::string& path)
     return bytes;
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -1,4 +1,4 @@
-#include "files/atomic_write.h"
+#include "platform/atomic_write.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "files/utf8_path.h"
+#include "platform/utf8_path.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -21,7 +21,7 @@
 #include <unistd.h>
 #endif
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -264,4 +264,4 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, NewFil
     syncFolder(target.parent_path());
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -1,4 +1,4 @@
-#include "process/tool_process.h"
+#include "platform/tool_process.h"
 
 #include <coroutine>
 
@@ -7,25 +7,17 @@
 
 #include <qcoro/qcoroprocess.h>
 
+#include "formats/text_lines.h"
 #include "services/errors.h"
 
-namespace vantelo::host {
+namespace vantelo::platform {
+
+namespace {
 
 std::vector<std::string> linesOf(const QByteArray& output)
 {
-    std::vector<std::string> lines;
-    for (QByteArray line : output.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines.push_back(line.toStdString());
-    }
-    // The text after the last line break is a line only when it is not empty.
-    if (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
+    return formats::outputLines(std::string_view(output.constData(), static_cast<std::size_t>(output.size())));
 }
-
-namespace {
 
 /** Why a program did not start, naming it and where it was looked for, rather than the system's call. */
 std::string startFailure(const QString& program, const QString& reason)
@@ -121,4 +113,4 @@ QCoro::Task<services::RunResult> runProcess(
     co_return result;
 }
 
-} // namespace vantelo::host
+} // namespace vantelo::platform

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /**
  * Makes a new folder beside the file `output` (UTF-8) that only the user may enter, with a name
@@ -21,4 +21,4 @@ void removePrivateFolder(const std::string& folder);
  */
 void moveReplacingLinks(const std::string& from, const std::string& to);
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -1,4 +1,4 @@
-#include "files/same_file.h"
+#include "platform/same_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using vantelo::host::files::namesSameFile;
+using vantelo::platform::namesSameFile;
 namespace fs = std::filesystem;
 
 TEST(NamesSameFile, EverySpellingOfTheVideo_IsTheVideo)

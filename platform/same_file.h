@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /**
  * Whether two UTF-8 paths name one file: the same file on disk (a link or another spelling of an
@@ -10,4 +10,4 @@ namespace vantelo::host::files {
  */
 bool namesSameFile(const std::string& first, const std::string& second);
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

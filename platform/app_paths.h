@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace vantelo::host {
+namespace vantelo::platform {
 
 /** The per-user folders, named after the identifier; every path ends with a separator. */
 struct AppPaths {
@@ -20,4 +20,4 @@ struct AppPaths {
 QString roamingAppDataFolder();
 #endif
 
-} // namespace vantelo::host
+} // namespace vantelo::platform

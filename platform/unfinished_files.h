@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /** Removes the partial files a crash or kill left in `folder` (UTF-8); answers how many went. */
 int removeUnfinishedFiles(const std::string& folder);
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /** Who may read a file that a write creates; an existing file keeps its own permissions. */
 enum class NewFileAccess {
@@ -20,4 +20,4 @@ enum class NewFileAccess {
  */
 void writeFileAtomically(const std::string& path, std::string_view bytes, NewFileAccess access = NewFileAccess::Shared);
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /** Our strings are UTF-8; Windows would read a plain `char` path in the local code page. */
 inline std::filesystem::path pathFromUtf8(std::string_view utf8)
@@ -18,4 +18,4 @@ inline std::string utf8Of(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

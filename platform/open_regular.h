@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /**
  * Opens `path` (UTF-8) for reading only when its last component is a regular file and not a
@@ -11,4 +11,4 @@ namespace vantelo::host::files {
  */
 int openRegularFileNoFollow(const std::string& path);
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform

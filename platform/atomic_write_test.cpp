@@ -1,6 +1,6 @@
-#include "files/atomic_write.h"
-#include "files/open_regular.h"
-#include "files/unfinished_files.h"
+#include "platform/atomic_write.h"
+#include "platform/open_regular.h"
+#include "platform/unfinished_files.h"
 
 #include <csignal>
 #include <filesystem>
@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-using vantelo::host::files::NewFileAccess;
-using vantelo::host::files::openRegularFileNoFollow;
-using vantelo::host::files::writeFileAtomically;
+using vantelo::platform::NewFileAccess;
+using vantelo::platform::openRegularFileNoFollow;
+using vantelo::platform::writeFileAtomically;
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,7 +151,7 @@ TEST_F(AtomicWriteTest, UnfinishedFiles_AreRemovedAndFinishedOnesKept)
     for (const char* name : {"abc_3.part.mp3", "abc_clip_x.part.mp4", "abc.mp3", "abc_3.mp3", "notes.partial.txt"})
         std::ofstream(folder / name) << "x";
     fs::create_directory(folder / "webview.part.d");
-    EXPECT_EQ(vantelo::host::files::removeUnfinishedFiles(folder.string()), 2);
+    EXPECT_EQ(vantelo::platform::removeUnfinishedFiles(folder.string()), 2);
     EXPECT_EQ(entriesIn(folder), 4u);
     EXPECT_FALSE(fs::exists(folder / "abc_3.part.mp3"));
     EXPECT_TRUE(fs::exists(folder / "abc_3.mp3"));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace vantelo::host::files {
+namespace vantelo::platform {
 
 /**
  * Whether `folder` (UTF-8) is a folder of the current user's that nobody else may enter: not a
@@ -12,4 +12,4 @@ namespace vantelo::host::files {
  */
 bool isPrivateFolder(const std::string& folder);
 
-} // namespace vantelo::host::files
+} // namespace vantelo::platform
