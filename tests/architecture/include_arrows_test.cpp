@@ -105,8 +105,8 @@ TEST(IncludeArrows, TheTableItselfPointsOneWay)
     // No two rooms may reach each other: the arrows form layers, not a knot.
     for (const auto& [room, allowed] : kAllowedArrows) {
         for (const std::string& other : allowed) {
-            if (other != room && kAllowedArrows.contains(other))
-                EXPECT_FALSE(kAllowedArrows.at(other).contains(room)) << room << " and " << other;
+            const bool reachesBack = kAllowedArrows.contains(other) && kAllowedArrows.at(other).contains(room);
+            EXPECT_FALSE(other != room && reachesBack) << room << " and " << other;
         }
     }
 }
