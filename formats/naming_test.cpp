@@ -34,6 +34,30 @@ TEST(SplitPath, Paths_SplitIntoFolderBaseAndExtension)
         EXPECT_EQ(splitPath(path), parts) << path;
 }
 
+TEST(PartialPath, MarkGoesBeforeTheExtensionAndIsRecognisedAgain)
+{
+    const struct {
+        std::string_view path;
+        std::string_view stem;
+        std::string partial;
+    } cases[] = {
+        {"/cache/abc.mp3", "/cache/abc", "/cache/abc.part.mp3"},
+        {"C:\\out\\talk.final.mov", "C:\\out\\talk.final", "C:\\out\\talk.final.part.mov"},
+        {"/out/clip", "/out/clip", "/out/clip.part"},
+        {"/out/.hidden", "/out/.hidden", "/out/.hidden.part"},
+        {"/a.b/clip", "/a.b/clip", "/a.b/clip.part"},
+        {"../bin//ffmpeg.exe", "../bin//ffmpeg", "../bin//ffmpeg.part.exe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withoutExtension(c.path), c.stem) << c.path;
+        EXPECT_EQ(partialPathOf(c.path), c.partial) << c.path;
+        const std::string partialName = c.partial.substr(c.partial.find_last_of("/\\") + 1);
+        EXPECT_TRUE(isPartialName(partialName)) << partialName;
+    }
+    for (std::string_view finished : {"abc.mp3", "part.mp3", ".part", "abc.part.x.mp3", "abc.parted.mp3"})
+        EXPECT_FALSE(isPartialName(finished)) << finished;
+}
+
 TEST(ClipFileName, TitlesAndUntitledClips_GiveTheirNames)
 {
     struct Case {
