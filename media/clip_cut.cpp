@@ -12,10 +12,6 @@
 namespace vantelo::media {
 namespace {
 
-const std::string kReencodeTool = "../bin/ffmpeg";
-const std::string kSmartTool = "../bin/vantelo-cut";
-// The same program under the command table's entry for joins.
-const std::string kJoinTool = "../bin//vantelo-cut";
 // vantelo-cut's status and line for a clip it cannot cut exactly; it has written nothing then.
 constexpr int kSmartCutDeclined = 3;
 constexpr std::string_view kDeclinedReason = "fallback=";
@@ -97,7 +93,7 @@ std::optional<CutMode> cutModeFromText(std::string_view text)
 ToolCall reencodeCutCall(const std::string& input, double start, double end, const std::string& output)
 {
     // Machine-readable progress on standard output, for the caller's percent.
-    return {kReencodeTool,
+    return {tool_key::kReencodeCut,
         withProgress(seekedInput(formats::numberText(start), formats::numberText(end), input),
             {"-c:a", "copy", "-progress", "pipe:1", "-nostats", "-y"}, toolOutputOf(output))};
 }
@@ -108,14 +104,14 @@ ToolCall joinCall(
     std::string ranges;
     for (const TimeRange& clip : clips)
         ranges += (ranges.empty() ? "" : ",") + millisecondsText(clip.start) + "-" + millisecondsText(clip.end);
-    return {kJoinTool,
+    return {tool_key::kJoin,
         withProgress({"-join", ranges, "-mode", mode == CutMode::SMART ? "smart" : "reencode", "-i", input},
             {"-progress", "pipe:1", "-y"}, toolOutputOf(output))};
 }
 
 ToolCall smartCutCall(const std::string& input, double start, double end, const std::string& output)
 {
-    return {kSmartTool,
+    return {tool_key::kSmartCut,
         withProgress(seekedInput(formats::numberText(start), formats::numberText(end), input),
             {"-progress", "pipe:1", "-y"}, toolOutputOf(output))};
 }

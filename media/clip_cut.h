@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "formats/subtitle_line.h"
+#include "media/tool_call.h"
 #include "services/host_services.h"
 
 namespace vantelo::media {
@@ -20,14 +21,6 @@ enum class CutMode { SMART, REENCODE };
 std::string_view toText(CutMode mode);
 /** The mode a text names ("SMART", "REENCODE"), or nothing. */
 std::optional<CutMode> cutModeFromText(std::string_view text);
-
-/** A program of the command table and its arguments. */
-struct ToolCall {
-    std::string tool;
-    std::vector<std::string> args;
-
-    bool operator==(const ToolCall&) const = default;
-};
 
 /** FFmpeg re-encoding the picture of start..end of `input` (see toolInputOf) into the file `output`, with progress. */
 ToolCall reencodeCutCall(const std::string& input, double start, double end, const std::string& output);

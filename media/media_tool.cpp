@@ -15,13 +15,6 @@ namespace {
 
 using services::BaseFolder;
 
-const std::string kCutTool = "../bin/ffmpeg";
-const std::string kExtractTool = "../bin//ffmpeg";
-const std::string kPreviewTool = ".././bin/ffmpeg";
-const std::string kProxyTool = "../bin/./ffmpeg";
-const std::string kVideoProxyTool = "ffmpeg_video_proxy";
-const std::string kThumbnailTool = "ffmpeg_thumbnail";
-
 std::string sha256Hex(const std::string& text)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -35,18 +28,94 @@ std::string sha256Hex(const std::string& text)
     return hex;
 }
 
-/**
- * Runs a tool whose last argument is the file it writes, `output`. It writes under the partial
- * name, renamed only after a clean exit, so that a crash or kill never leaves a file the cache
- * would serve as done; a failed run removes what it left.
- */
-QCoro::Task<> runWritingTool(services::HostServices& host, std::string tool, std::vector<std::string> args,
-    std::string output, services::RunWatch watch = {})
+/** Clip ids name cache files, so only the id format (decimal digits) may reach a file name. */
+const std::string& checkedClipId(const formats::Clip& clip)
 {
+    if (clip.id.empty() || clip.id.find_first_not_of("0123456789") != std::string::npos)
+        throw services::AppError("Invalid clip id: " + clip.id);
+    return clip.id;
+}
+
+ToolCall withFixed(std::string tool, std::vector<std::string> args, std::initializer_list<const char*> fixed)
+{
+    for (const char* text : fixed)
+        args.emplace_back(text);
+    return {std::move(tool), std::move(args)};
+}
+
+ToolCall extractAudioCall(const std::string& input)
+{
+    return withFixed(tool_key::kExtractAudio, {"-i", input},
+        {"-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k"});
+}
+
+ToolCall audioStretchCall(const std::string& input, const std::string& start, const std::string& end)
+{
+    return withFixed(tool_key::kPreviewAudio, seekedInput(start, end, input),
+        {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"});
+}
+
+ToolCall lineAudioCall(const std::string& input, const formats::SubtitleLine& line)
+{
+    return audioStretchCall(input, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
+}
+
+ToolCall videoStretchCall(const std::string& input, const std::string& start, const std::string& end)
+{
+    return withFixed(tool_key::kPreviewVideo, seekedInput(start, end, input),
+        {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-c:a", "aac", "-b:a", "96k",
+            "-movflags", "+faststart", "-y"});
+}
+
+ToolCall videoProxyCall(const std::string& input)
+{
+    // A keyframe every 48 frames keeps seeking in the proxy quick.
+    return withFixed(tool_key::kVideoProxy, {"-i", input},
+        {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-g", "48", "-c:a", "aac",
+            "-b:a", "96k", "-movflags", "+faststart", "-progress", "pipe:1", "-nostats", "-y"});
+}
+
+ToolCall thumbnailCall(const std::string& input, double start)
+{
+    char position[32];
+    std::snprintf(position, sizeof position, "%.3f", std::max(start, 0.0));
+    return withFixed(tool_key::kThumbnail, {"-ss", position, "-i", input},
+        {"-frames:v", "1", "-vf", "scale=-2:96", "-q:v", "5", "-loglevel", "16", "-y"});
+}
+
+services::RunWatch percentWatch(double seconds, std::function<void(double)> onPercent)
+{
+    if (!onPercent)
+        return {};
+    return {[onPercent = std::move(onPercent), seconds](const std::string& line) {
+                if (const std::optional<double> percent = progressPercent(line, seconds))
+                    onPercent(*percent);
+            },
+        nullptr};
+}
+
+/** A run that writes one file of the video's: planned as data before anything runs. */
+struct ToolJob {
+    std::string video;
+    ToolCall call;
+    services::RunWatch watch;
+    /** Heard when a cached file is missing, before it is made. */
+    std::function<void()> beforeMaking;
+};
+
+/**
+ * Runs a job; the file it writes, `output`, goes last. It writes under the partial name, renamed
+ * only after a clean exit, so that a crash or kill never leaves a file the cache would serve as done;
+ * a failed run removes what it left.
+ */
+QCoro::Task<> runJob(services::HostServices& host, ToolJob job, std::string output)
+{
+    co_await videoInput(host, job.video);
     const std::string partial = formats::partialPathOf(output);
-    args.push_back(partial);
+    job.call.args.push_back(partial);
     co_await host.createFolder(host.cacheFolder(), BaseFolder::None, true);
-    const services::RunResult result = co_await host.runCommand(tool, args, true, std::string(), std::move(watch));
+    const services::RunResult result
+        = co_await host.runCommand(job.call.tool, std::move(job.call.args), true, std::string(), std::move(job.watch));
     if (result.code == 0) {
         co_await host.renameFile(partial, output);
         co_return;
@@ -60,20 +129,17 @@ QCoro::Task<> runWritingTool(services::HostServices& host, std::string tool, std
     throw services::AppError(joinedLines(result.stderrLines));
 }
 
-/** Clip ids name cache files, so only the id format (decimal digits) may reach a file name. */
-const std::string& checkedClipId(const formats::Clip& clip)
+/** The cached file at `path`, made by the job when it is missing. */
+QCoro::Task<std::string> cachedOutput(services::HostServices& host, std::string path, ToolJob job)
 {
-    if (clip.id.empty() || clip.id.find_first_not_of("0123456789") != std::string::npos)
-        throw services::AppError("Invalid clip id: " + clip.id);
-    return clip.id;
-}
-
-std::vector<std::string> previewArguments(const std::string& video, const std::string& start, const std::string& end)
-{
-    auto args = seekedInput(start, end, video);
-    for (const char* fixed : {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"})
-        args.emplace_back(fixed);
-    return args;
+    // Awaited into a local: GCC 12 leaks the frame of a coroutine that opens with `if (co_await …)`.
+    const bool made = co_await host.exists(path);
+    if (made)
+        co_return path;
+    if (job.beforeMaking)
+        job.beforeMaking();
+    co_await runJob(host, std::move(job), path);
+    co_return path;
 }
 
 } // namespace
@@ -129,25 +195,22 @@ std::string joinedLines(const std::vector<std::string>& lines)
 
 QCoro::Task<> extractAudio(services::HostServices& host, std::string video, std::string output)
 {
-    const std::string input = co_await videoInput(host, video);
-    std::vector<std::string> args{"-i", input, "-y", "-loglevel", "16", "-vn", "-acodec", "libmp3lame", "-b:a", "64k"};
-    co_await runWritingTool(host, kExtractTool, std::move(args), output);
+    ToolJob job{video, extractAudioCall(toolInputOf(video)), {}, {}};
+    co_await runJob(host, std::move(job), std::move(output));
 }
 
 QCoro::Task<> renderLineAudio(
     services::HostServices& host, std::string video, std::string output, formats::SubtitleLine line)
 {
-    const std::string input = co_await videoInput(host, video);
-    auto args = previewArguments(input, formats::numberText(line.startSeconds), formats::numberText(line.endSeconds));
-    co_await runWritingTool(host, kPreviewTool, std::move(args), output);
+    ToolJob job{video, lineAudioCall(toolInputOf(video), line), {}, {}};
+    co_await runJob(host, std::move(job), std::move(output));
 }
 
 QCoro::Task<> renderClipAudio(
     services::HostServices& host, std::string video, std::string output, std::string start, std::string end)
 {
-    const std::string input = co_await videoInput(host, video);
-    auto args = previewArguments(input, start, end);
-    co_await runWritingTool(host, kPreviewTool, std::move(args), output);
+    ToolJob job{video, audioStretchCall(toolInputOf(video), start, end), {}, {}};
+    co_await runJob(host, std::move(job), std::move(output));
 }
 
 std::optional<double> progressPercent(const std::string& line, double seconds)
@@ -166,83 +229,35 @@ std::optional<double> progressPercent(const std::string& line, double seconds)
     }
 }
 
-namespace {
-
-// Written out rather than as one helper taking a task-making lambda: GCC 12 miscompiles that form.
-
-/** Whether the cached file is missing; `beforeMaking` hears of it first. */
-QCoro::Task<bool> mustMake(services::HostServices& host, std::string path, std::function<void()> beforeMaking)
-{
-    // Awaited into a local: GCC 12 leaks the frame of a coroutine that opens with `if (co_await …)`.
-    const bool made = co_await host.exists(path);
-    if (made)
-        co_return false;
-    if (beforeMaking)
-        beforeMaking();
-    co_return true;
-}
-
-} // namespace
-
 QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
     formats::SubtitleLine line, std::function<void()> beforeMaking)
 {
-    const std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
-    if (co_await mustMake(host, path, std::move(beforeMaking)))
-        co_await renderLineAudio(host, video, path, line);
-    co_return path;
+    std::string path = cacheFilePath(host, video) + "_" + std::to_string(row) + ".mp3";
+    ToolJob job{video, lineAudioCall(toolInputOf(video), line), {}, std::move(beforeMaking)};
+    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
+    co_return made;
 }
 
 QCoro::Task<std::string> clipAudio(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
-    const std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp3";
-    // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
-    std::string start = formats::numberText(clip.start);
-    std::string end = formats::numberText(clip.end);
-    if (co_await mustMake(host, path, std::move(beforeMaking)))
-        co_await renderClipAudio(host, video, path, std::move(start), std::move(end));
-    co_return path;
-}
-
-QCoro::Task<> renderClipVideo(
-    services::HostServices& host, std::string video, std::string output, std::string start, std::string end)
-{
-    const std::string input = co_await videoInput(host, video);
-    auto args = seekedInput(start, end, input);
-    for (const char* fixed : {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-c:a",
-             "aac", "-b:a", "96k", "-movflags", "+faststart", "-y"})
-        args.emplace_back(fixed);
-    co_await runWritingTool(host, kProxyTool, std::move(args), output);
+    std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp3";
+    ToolJob job{video,
+        audioStretchCall(toolInputOf(video), formats::numberText(clip.start), formats::numberText(clip.end)), {},
+        std::move(beforeMaking)};
+    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
+    co_return made;
 }
 
 QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
-    const std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp4";
-    std::string start = formats::numberText(clip.start);
-    std::string end = formats::numberText(clip.end);
-    if (co_await mustMake(host, path, std::move(beforeMaking)))
-        co_await renderClipVideo(host, video, path, std::move(start), std::move(end));
-    co_return path;
-}
-
-QCoro::Task<> renderVideoProxy(services::HostServices& host, std::string video, std::string output, double seconds,
-    std::function<void(double)> onPercent)
-{
-    const std::string input = co_await videoInput(host, video);
-    std::vector<std::string> args{"-i", input};
-    // A keyframe every 48 frames keeps seeking in the proxy quick.
-    for (const char* fixed : {"-vf", "scale=-2:360", "-c:v", "libx264", "-preset", "veryfast", "-crf", "28", "-g", "48",
-             "-c:a", "aac", "-b:a", "96k", "-movflags", "+faststart", "-progress", "pipe:1", "-nostats", "-y"})
-        args.emplace_back(fixed);
-    services::RunWatch watch{[onPercent, seconds](const std::string& line) {
-                                 if (const std::optional<double> percent = progressPercent(line, seconds);
-                                     percent && onPercent)
-                                     onPercent(*percent);
-                             },
-        nullptr};
-    co_await runWritingTool(host, kVideoProxyTool, std::move(args), output, std::move(watch));
+    std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp4";
+    ToolJob job{video,
+        videoStretchCall(toolInputOf(video), formats::numberText(clip.start), formats::numberText(clip.end)), {},
+        std::move(beforeMaking)};
+    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
+    co_return made;
 }
 
 std::string videoProxyPath(const services::HostServices& host, const std::string& video)
@@ -253,28 +268,21 @@ std::string videoProxyPath(const services::HostServices& host, const std::string
 QCoro::Task<std::string> videoProxy(
     services::HostServices& host, std::string video, double seconds, std::function<void(double)> onPercent)
 {
-    const std::string path = videoProxyPath(host, video);
-    if (co_await mustMake(host, path, {}))
-        co_await renderVideoProxy(host, video, path, seconds, std::move(onPercent));
-    co_return path;
+    std::string path = videoProxyPath(host, video);
+    ToolJob job{video, videoProxyCall(toolInputOf(video)), percentWatch(seconds, std::move(onPercent)), {}};
+    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
+    co_return made;
 }
 
 QCoro::Task<std::string> clipThumbnail(services::HostServices& host, std::string video, formats::Clip clip)
 {
     // The start is part of the name, so a clip whose times change gets a new picture.
     const auto startMillis = static_cast<long long>(std::llround(clip.start * 1000));
-    const std::string path
+    std::string path
         = cacheFilePath(host, video) + "_thumb_" + checkedClipId(clip) + "_" + std::to_string(startMillis) + ".jpg";
-    if (co_await mustMake(host, path, {})) {
-        const std::string input = co_await videoInput(host, video);
-        char position[32];
-        std::snprintf(position, sizeof position, "%.3f", std::max(clip.start, 0.0));
-        std::vector<std::string> args{"-ss", position, "-i", input};
-        for (const char* fixed : {"-frames:v", "1", "-vf", "scale=-2:96", "-q:v", "5", "-loglevel", "16", "-y"})
-            args.emplace_back(fixed);
-        co_await runWritingTool(host, kThumbnailTool, std::move(args), path);
-    }
-    co_return path;
+    ToolJob job{video, thumbnailCall(toolInputOf(video), clip.start), {}, {}};
+    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
+    co_return made;
 }
 
 } // namespace vantelo::media

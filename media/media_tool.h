@@ -9,6 +9,7 @@
 
 #include "formats/clip.h"
 #include "formats/subtitle_line.h"
+#include "media/tool_call.h"
 #include "services/host_services.h"
 
 namespace vantelo::media {
@@ -45,10 +46,6 @@ QCoro::Task<> renderClipAudio(
 /** The percent done that one of FFmpeg's progress lines tells, for a cut of `seconds`; nothing for other lines. */
 std::optional<double> progressPercent(const std::string& line, double seconds);
 
-/** A low-resolution proxy of a stretch of video (360 px high, H.264, fast to make), as MP4. */
-QCoro::Task<> renderClipVideo(
-    services::HostServices& host, std::string video, std::string output, std::string start, std::string end);
-
 /** The cached audio of a line, made when it is missing (after `beforeMaking`); answers its path. */
 QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string video, long long row,
     formats::SubtitleLine line, std::function<void()> beforeMaking = {});
@@ -56,19 +53,20 @@ QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string vid
 QCoro::Task<std::string> clipAudio(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking = {});
 
-/** The cached video proxy of a clip, made when it is missing (after `beforeMaking`); answers its path. */
+/**
+ * The cached video proxy of a clip (360 px high, H.264, fast to make), made when it is missing (after
+ * `beforeMaking`); answers its path.
+ */
 QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking = {});
 
-/**
- * A 360 px H.264 proxy of the whole video, for a web view that cannot decode the source; `onPercent`
- * hears how far it is, out of `seconds` (the video's length; 0 when unknown).
- */
-QCoro::Task<> renderVideoProxy(services::HostServices& host, std::string video, std::string output, double seconds,
-    std::function<void(double)> onPercent);
 /** Where the whole video's proxy is cached. */
 std::string videoProxyPath(const services::HostServices& host, const std::string& video);
-/** The cached proxy of the whole video, made when it is missing; answers its path. */
+/**
+ * The cached 360 px H.264 proxy of the whole video, for a web view that cannot decode the source, made
+ * when it is missing; `onPercent` hears how far it is, out of `seconds` (the video's length; 0 when
+ * unknown). Answers its path.
+ */
 QCoro::Task<std::string> videoProxy(
     services::HostServices& host, std::string video, double seconds, std::function<void(double)> onPercent);
 

@@ -44,6 +44,30 @@ TEST(CommandScope, MediaTool_ResolvesInTheExecutablesFolderWithItsPattern)
     EXPECT_EQ(kScope.resolve("../bin/ffmpeg", loose, true).arguments, kCut);
 }
 
+TEST(CommandScope, NamedEntries_AnswerToTheirOlderKeysAlike)
+{
+    const std::vector<std::string> kSmartCut{"-ss", "5", "-to", "12.5", "-i", "file:/v/in.mp4", "-progress", "pipe:1",
+        "-y", "file:/v/.vantelo-cut-a1/out.part.mp4"};
+    const struct {
+        const char* name;
+        const char* alias;
+        const char* program;
+        const std::vector<std::string>& args;
+    } entries[] = {
+        {"ffmpeg_cut", "../bin/ffmpeg", "ffmpeg", kCut},
+        {"vantelo_cut", "../bin/vantelo-cut", "vantelo-cut", kSmartCut},
+    };
+    for (const auto& entry : entries) {
+        const ResolvedCommand named = kScope.resolve(entry.name, entry.args, true);
+        const ResolvedCommand aliased = kScope.resolve(entry.alias, entry.args, true);
+        EXPECT_EQ(named.program, entry.program) << entry.name;
+        EXPECT_EQ(aliased.program, entry.program) << entry.alias;
+        EXPECT_EQ(named.arguments, aliased.arguments) << entry.name;
+    }
+    // An alias is no way around another entry's pattern.
+    EXPECT_NE(refusal("../bin/vantelo-cut", kCut, true), "");
+}
+
 TEST(CommandScope, Refusals_CarryTheExactTexts)
 {
     std::vector<std::string> nine(kCut.begin(), kCut.begin() + 9);

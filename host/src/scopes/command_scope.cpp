@@ -1,10 +1,17 @@
 #include "scopes/command_scope.h"
 
+#include <algorithm>
 #include <regex>
 #include <stdexcept>
 
+#include "formats/naming.h"
+
 namespace vantelo::host::scopes {
 namespace {
+
+// The local tools, each named once; the older keys that reach them are aliases of their entries.
+constexpr const char* kFfmpeg = "ffmpeg";
+constexpr const char* kSmartCutter = "vantelo-cut";
 
 constexpr const char* kAnything = ".+";
 constexpr const char* kNonSpace = "\\S+";
@@ -38,22 +45,6 @@ ArgumentRule freeArg(const char* regex)
     return ArgumentRule::validated(regex);
 }
 
-/** The last path component without a file extension: "../bin//ffmpeg.exe" → "ffmpeg". */
-std::string toolStem(const std::string& name)
-{
-    const auto slash = name.find_last_of("/\\");
-    std::string stem = slash == std::string::npos ? name : name.substr(slash + 1);
-    const auto dot = stem.rfind('.');
-    return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
-}
-
-std::string withoutExtension(const std::string& name)
-{
-    const auto slash = name.find_last_of("/\\");
-    const auto dot = name.rfind('.');
-    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? name.substr(0, dot) : name;
-}
-
 } // namespace
 
 CommandScope::CommandScope(std::vector<ScopedCommand> commands)
@@ -65,35 +56,35 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
 {
     // Cuts and previews seek before the input, so their cost does not grow with the position.
     return CommandScope({
-        {"../bin/ffmpeg", true, "",
+        {"ffmpeg_cut", true, kFfmpeg,
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-c:a"), fixed("copy"), fixed("-progress"), fixed("pipe:1"), fixed("-nostats"), fixed("-y"),
-                freeArg(kPartialClip)})},
-        {"../bin/vantelo-cut", true, "",
+                freeArg(kPartialClip)}), {"../bin/ffmpeg"}},
+        {"vantelo_cut", true, kSmartCutter,
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
-                fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)})},
-        {"../bin//vantelo-cut", true, "",
+                fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)}), {"../bin/vantelo-cut"}},
+        {"vantelo_cut_join", true, kSmartCutter,
             rules({fixed("-join"), freeArg(kJoinedClips), fixed("-mode"), freeArg(kJoinMode), fixed("-i"),
-                freeArg(kFileInput), fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)})},
-        {"../bin//ffmpeg", true, "",
+                freeArg(kFileInput), fixed("-progress"), fixed("pipe:1"), fixed("-y"), freeArg(kPartialClip)}), {"../bin//vantelo-cut"}},
+        {"ffmpeg_extract_audio", true, kFfmpeg,
             rules({fixed("-i"), freeArg(kFileInput), fixed("-y"), fixed("-loglevel"), fixed("16"), fixed("-vn"),
-                fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kPartialMp3)})},
-        {".././bin/ffmpeg", true, "",
+                fixed("-acodec"), fixed("libmp3lame"), fixed("-b:a"), fixed("64k"), freeArg(kPartialMp3)}), {"../bin//ffmpeg"}},
+        {"ffmpeg_preview_audio", true, kFfmpeg,
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-vn"), fixed("-acodec"), fixed("libmp3lame"), fixed("-q:a"), fixed("4"), fixed("-y"),
-                freeArg(kPartialMp3)})},
-        {"../bin/./ffmpeg", true, "",
+                freeArg(kPartialMp3)}), {".././bin/ffmpeg"}},
+        {"ffmpeg_preview_video", true, kFfmpeg,
             rules({fixed("-ss"), freeArg(kAnything), fixed("-to"), freeArg(kAnything), fixed("-i"), freeArg(kFileInput),
                 fixed("-vf"), fixed("scale=-2:360"), fixed("-c:v"), fixed("libx264"), fixed("-preset"),
                 fixed("veryfast"), fixed("-crf"), fixed("28"), fixed("-c:a"), fixed("aac"), fixed("-b:a"), fixed("96k"),
-                fixed("-movflags"), fixed("+faststart"), fixed("-y"), freeArg(kPartialMp4)})},
-        {"ffmpeg_video_proxy", true, "ffmpeg",
+                fixed("-movflags"), fixed("+faststart"), fixed("-y"), freeArg(kPartialMp4)}), {"../bin/./ffmpeg"}},
+        {"ffmpeg_video_proxy", true, kFfmpeg,
             rules(
                 {fixed("-i"), freeArg(kFileInput), fixed("-vf"), fixed("scale=-2:360"), fixed("-c:v"), fixed("libx264"),
                     fixed("-preset"), fixed("veryfast"), fixed("-crf"), fixed("28"), fixed("-g"), fixed("48"),
                     fixed("-c:a"), fixed("aac"), fixed("-b:a"), fixed("96k"), fixed("-movflags"), fixed("+faststart"),
                     fixed("-progress"), fixed("pipe:1"), fixed("-nostats"), fixed("-y"), freeArg(kPartialMp4)})},
-        {"ffmpeg_thumbnail", true, "ffmpeg",
+        {"ffmpeg_thumbnail", true, kFfmpeg,
             rules({fixed("-ss"), freeArg(kSeconds), fixed("-i"), freeArg(kFileInput), fixed("-frames:v"), fixed("1"),
                 fixed("-vf"), fixed("scale=-2:96"), fixed("-q:v"), fixed("5"), fixed("-loglevel"), fixed("16"),
                 fixed("-y"), freeArg(kPartialJpg)})},
@@ -105,18 +96,17 @@ CommandScope CommandScope::standard(const std::string& transcriptionEndpoint)
     });
 }
 
-const ScopedCommand* CommandScope::find(const std::string& name) const
+const ScopedCommand* CommandScope::find(std::string_view name) const
 {
     for (const auto& command : m_commands)
-        if (command.name == name)
+        if (command.name == name || std::ranges::find(command.aliases, name) != command.aliases.end())
             return &command;
     return nullptr;
 }
 
 ResolvedCommand CommandScope::validate(const ScopedCommand& command, const std::vector<std::string>& args) const
 {
-    const bool keyNamesTool = command.localTool && command.program.empty();
-    ResolvedCommand resolved{keyNamesTool ? toolStem(command.name) : command.program, command.localTool, {}};
+    ResolvedCommand resolved{command.program, command.localTool, {}};
     for (std::size_t position = 0; position < command.arguments.size(); ++position) {
         const ArgumentRule& rule = command.arguments[position];
         if (!rule.free) {
@@ -138,7 +128,7 @@ ResolvedCommand CommandScope::resolve(
     const std::string& name, const std::vector<std::string>& args, bool localTool) const
 {
     if (localTool) {
-        const ScopedCommand* tool = find(name) ? find(name) : find(withoutExtension(name));
+        const ScopedCommand* tool = find(name) ? find(name) : find(formats::withoutExtension(name));
         if (!tool || !tool->localTool)
             throw std::invalid_argument("local tool not configured: " + name);
         return validate(*tool, args);

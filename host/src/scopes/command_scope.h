@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantelo::host::scopes {
@@ -19,12 +20,11 @@ struct ScopedCommand {
     std::string name;
     /** Set for the media tool, which lies in the executable's folder. */
     bool localTool = false;
-    /**
-     * For a system program: its name on the search path. For a local tool: its file name, or empty
-     * when the key itself is the tool's path ("../bin/ffmpeg").
-     */
+    /** For a system program: its name on the search path. For a local tool: its file name. */
     std::string program;
     std::vector<ArgumentRule> arguments;
+    /** Older keys the entry answers to as well ("../bin/ffmpeg"): callers and stored checks use them. */
+    std::vector<std::string> aliases = {};
 };
 
 /** What to start once a call passed the table. */
@@ -48,7 +48,7 @@ public:
 
 private:
     ResolvedCommand validate(const ScopedCommand& command, const std::vector<std::string>& args) const;
-    const ScopedCommand* find(const std::string& name) const;
+    const ScopedCommand* find(std::string_view name) const;
 
     std::vector<ScopedCommand> m_commands;
 };
