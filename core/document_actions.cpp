@@ -3,6 +3,7 @@
 
 #include "core/app_config.h"
 #include "core/error_dialog.h"
+#include "formats/app_conf.h"
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
 #include "formats/srt_codec.h"
@@ -319,7 +320,7 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
     const std::string videoPath = m_state.inputVideoPath;
     Failure failure;
     try {
-        const std::string folder = m_host.videoFolder() + "Vantelo";
+        const std::string folder = formats::defaultOutputFolder(m_host.videoFolder());
         if (!co_await m_host.exists(folder))
             co_await m_host.createFolder(folder, services::BaseFolder::None, true);
         const formats::PathParts video = formats::splitPath(videoPath);

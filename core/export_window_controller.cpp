@@ -299,10 +299,11 @@ void ExportWindowController::clearStatus()
 
 QCoro::Task<std::string> ExportWindowController::outputPrefix()
 {
-    // The configured folder is, by default, the Videos folder's "Vantelo", made here when missing.
+    // The folder the clips go to is the one made when missing, configured or not.
     const std::string folder = formats::outputFolder(m_state.appConfig, m_host.videoFolder());
-    if (!co_await m_host.exists(folder))
-        co_await m_host.createFolder(m_host.videoFolder() + "Vantelo", services::BaseFolder::None, true);
+    const bool exists = co_await m_host.exists(folder);
+    if (!exists)
+        co_await m_host.createFolder(formats::withoutTrailingSeparators(folder), services::BaseFolder::None, true);
     co_return formats::folderPrefix(folder);
 }
 

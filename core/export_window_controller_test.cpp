@@ -215,6 +215,17 @@ TEST_F(ExportWindowControllerTest, Export_WritesSubtitlesBesideClipsWhenAsked)
     EXPECT_EQ(host.files.at("/home/u/Videos/Vantelo/talk_5_6.srt"), "") << "the lines follow the main window";
 }
 
+TEST_F(ExportWindowControllerTest, Export_AMissingConfiguredFolderIsTheOneMade)
+{
+    call("applySettings", {{"changes", {{"outputDir", "/media/usb/clips/"}}}});
+    call("toggleClip", {{"clipId", "a"}});
+    call("exportSelection");
+    EXPECT_TRUE(host.folders.contains("/media/usb/clips"));
+    EXPECT_FALSE(host.folders.contains("/home/u/Videos/Vantelo")) << "the default folder is not the one the clips go to";
+    EXPECT_TRUE(host.files.contains("/media/usb/clips/intro.mp4"));
+    EXPECT_EQ(ids("completedIds"), (Ids{"a"}));
+}
+
 TEST_F(ExportWindowControllerTest, Join_CutsTheSelectionInItsSortOrderIntoTheChosenFile)
 {
     host.folders.insert("/r/");

@@ -4,6 +4,7 @@
 #include "core/derived_state.h"
 #include "core/error_dialog.h"
 #include "core/video_pane.h"
+#include "formats/app_conf.h"
 #include "media/media_tool.h"
 #include "media/transcription.h"
 #include "vantelo/build_settings.h"
@@ -72,7 +73,7 @@ void MainWindowController::start()
 QCoro::Task<> MainWindowController::createExportFolder()
 {
     try {
-        const std::string folder = m_host.videoFolder() + "Vantelo";
+        const std::string folder = formats::defaultOutputFolder(m_host.videoFolder());
         co_await m_host.createFolder(folder, services::BaseFolder::None, true);
     } catch (const std::exception&) {
         // The folder is made again when an export needs it; a failure here changes nothing.

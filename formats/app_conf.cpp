@@ -8,7 +8,12 @@ namespace vantelo::formats {
 
 Json defaultAppConfig(const std::string& videoFolder)
 {
-    return Json{{"outputDir", videoFolder + "Vantelo"}, {"lang", "en"}, {"theme", "AUTO"}};
+    return Json{{"outputDir", defaultOutputFolder(videoFolder)}, {"lang", "en"}, {"theme", "AUTO"}};
+}
+
+std::string defaultOutputFolder(const std::string& videoFolder)
+{
+    return videoFolder + std::string(kDefaultOutputName);
 }
 
 std::string outputFolder(const Json& config, const std::string& videoFolder)
@@ -16,7 +21,7 @@ std::string outputFolder(const Json& config, const std::string& videoFolder)
     const auto configured = config.is_object() ? config.find("outputDir") : config.end();
     if (configured != config.end() && configured->is_string() && !configured->get_ref<const std::string&>().empty())
         return configured->get<std::string>();
-    return videoFolder + "Vantelo";
+    return defaultOutputFolder(videoFolder);
 }
 
 Json parseAppConf(std::string_view text)

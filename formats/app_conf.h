@@ -19,6 +19,12 @@ Json parseAppConf(std::string_view text);
 /** The file's text: compact JSON of every member except `openAIKey` and `credentialStoreProblem`, in order. */
 std::string appConfText(const Json& config);
 
+/** The folder in the user's Videos folder that clips go to unless another is configured. */
+constexpr std::string_view kDefaultOutputName = "Vantelo";
+
+/** The Videos folder's "Vantelo"; `videoFolder` ends with its separator, as the host gives it. */
+std::string defaultOutputFolder(const std::string& videoFolder);
+
 /** Where exported clips go: `outputDir` when it is a non-empty text, else the Videos folder's "Vantelo". */
 std::string outputFolder(const Json& config, const std::string& videoFolder);
 

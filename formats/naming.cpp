@@ -103,6 +103,13 @@ bool isPartialName(std::string_view name)
     return rest.empty() || (rest[0] == '.' && rest.find('.', 1) == std::string_view::npos);
 }
 
+std::string withoutTrailingSeparators(std::string folder)
+{
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
 std::string folderPrefix(std::string folder)
 {
     if (!folder.ends_with('/'))

@@ -34,6 +34,9 @@ std::string partialPathOf(std::string_view path);
 /** A file name that partialPathOf made; what a crash or kill left unfinished. */
 bool isPartialName(std::string_view name);
 
+/** The folder without the separators at its end, which some file systems refuse in a folder to make; "/" stays. */
+std::string withoutTrailingSeparators(std::string folder);
+
 /** The folder with a "/" at its end, ready for a file name to be appended. */
 std::string folderPrefix(std::string folder);
 

@@ -1,5 +1,6 @@
 #include "media/transcription.h"
 
+#include "formats/app_conf.h"
 #include "formats/naming.h"
 #include "media/media_tool.h"
 #include "media/transcription_reply.h"
@@ -15,9 +16,9 @@ constexpr const char* kPrompt
 std::string copyFolder(const services::HostServices& host)
 {
 #ifdef _WIN32
-    return host.videoFolder() + "Vantelo\\";
+    return formats::defaultOutputFolder(host.videoFolder()) + "\\";
 #else
-    return host.videoFolder() + "Vantelo/";
+    return formats::defaultOutputFolder(host.videoFolder()) + "/";
 #endif
 }
 

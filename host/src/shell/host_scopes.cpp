@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "formats/app_conf.h"
 #include "platform/atomic_write.h"
 #include "platform/read_file.h"
 #include "platform/utf8_path.h"
@@ -22,10 +23,10 @@ HostScopes::HostScopes(const platform::AppPaths& paths, const std::string& trans
     : commands(scopes::CommandScope::standard(transcriptionEndpoint))
 {
     const std::string video = folderPattern(paths.videos);
+    const std::string output = video + "/" + std::string(formats::kDefaultOutputName);
     const std::string cache = folderPattern(paths.cache);
     const std::string config = folderPattern(paths.config);
-    for (const auto& pattern : {video, video + "/Vantelo", video + "/Vantelo/*", video + "/Vantelo/**",
-             video + "/Vantelo/*/**", cache, cache + "/*", cache + "/**", config, config + "/*", config + "/**"})
+    for (const auto& pattern : {video, output, output + "/*", output + "/**", output + "/*/**", cache, cache + "/*", cache + "/**", config, config + "/*", config + "/**"})
         files.allowPattern(pattern);
     media.allowPattern(cache + "/*");
     media.allowPattern(cache + "/**");
