@@ -37,28 +37,18 @@ AppConfig::AppConfig(services::HostServices& host, Read read, Store store)
 
 QCoro::Task<std::optional<Json>> AppConfig::getAppConfig()
 {
-    std::exception_ptr failure;
-    try {
-        Json config = co_await load();
-        m_store(config);
-        co_return config;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await showErrorDialog(m_host, failure);
-    co_return std::nullopt;
+    QCoro::Task<Json> loading = load();
+    std::optional<Json> config = co_await reportingFailure(m_host, std::move(loading));
+    if (config)
+        m_store(*config);
+    co_return config;
 }
 
 QCoro::Task<std::optional<Json>> AppConfig::saveSettings(Json changes)
 {
-    std::exception_ptr failure;
-    try {
-        co_return co_await applySettings(std::move(changes));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await showErrorDialog(m_host, failure);
-    co_return std::nullopt;
+    QCoro::Task<Json> applying = applySettings(std::move(changes));
+    std::optional<Json> config = co_await reportingFailure(m_host, std::move(applying));
+    co_return config;
 }
 
 QCoro::Task<Json> AppConfig::load()

@@ -22,4 +22,20 @@ QCoro::Task<> showErrorDialog(services::HostServices& host, std::exception_ptr e
     co_await host.message(errorDialogText(error), "Error", services::MessageKind::Error);
 }
 
+QCoro::Task<bool> reportingFailure(
+    services::HostServices& host, QCoro::Task<> action, std::function<void()> onFailure)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(action);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (onFailure)
+        onFailure();
+    co_await showErrorDialog(host, failure);
+    co_return false;
+}
+
 } // namespace vantelo::core

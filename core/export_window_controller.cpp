@@ -368,33 +368,31 @@ QCoro::Task<> ExportWindowController::exportSelection()
     const std::vector<ClipRef> clips = selectedClips();
     if (m_state.exporting || clips.empty())
         co_return;
-    std::exception_ptr failure;
     m_failedNames.clear();
     m_stopper = std::make_shared<services::RunStopper>();
-    try {
-        const std::string prefix = co_await outputPrefix();
-        m_state.completedIds.clear();
-        m_state.failedIds.clear();
-        m_state.reencodedIds.clear();
-        m_state.exporting = true;
-        m_state.batchTotal = clips.size();
-        publish({"completedIds", "failedIds", "reencodedIds", "exporting", "batchTotal"});
-        // One clip after another, each cut awaited before the next starts.
-        co_await media::cutBatch(m_host, batchOf(clips, prefix), 1, *this, m_stopper);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    endExport();
-    if (failure) {
-        co_await showErrorDialog(m_host, failure);
-        co_return;
-    }
-    if (m_failedNames.empty())
+    QCoro::Task<> batch = cutBatch(clips);
+    std::function<void()> end = [this] { endExport(); };
+    const bool ended = co_await reportingFailure(m_host, std::move(batch), std::move(end));
+    if (!ended || m_failedNames.empty())
         co_return;
     std::string text = "These clips could not be exported:";
     for (const std::string& name : m_failedNames)
         text += "\n" + name;
     co_await m_host.message(text, "Export", services::MessageKind::Warning);
+}
+
+QCoro::Task<> ExportWindowController::cutBatch(std::vector<ClipRef> clips)
+{
+    const std::string prefix = co_await outputPrefix();
+    m_state.completedIds.clear();
+    m_state.failedIds.clear();
+    m_state.reencodedIds.clear();
+    m_state.exporting = true;
+    m_state.batchTotal = clips.size();
+    publish({"completedIds", "failedIds", "reencodedIds", "exporting", "batchTotal"});
+    // One clip after another, each cut awaited before the next starts.
+    co_await media::cutBatch(m_host, batchOf(clips, prefix), 1, *this, m_stopper);
+    endExport();
 }
 
 void ExportWindowController::endExport()
@@ -432,21 +430,14 @@ QCoro::Task<Json> ExportWindowController::joinSelection()
     m_percentPacer.restart();
     m_state.batchTotal = 1;
     publish({"exporting", "joining", "processingPercent", "batchTotal"});
-    std::exception_ptr failure;
-    media::CutOutcome outcome;
-    try {
-        const std::function<void(double)> onPercent = [this](double percent) { showPercent(percent); };
-        media::ClipJoin join = joinOf(clips, *output);
-        outcome = co_await media::joinClipsTo(m_host, std::move(join), onPercent, m_stopper);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    endExport();
-    if (failure) {
-        co_await showErrorDialog(m_host, failure);
-        co_return Json();
-    }
-    Json path = outcome.cancelled ? Json() : Json(*output);
+    const std::function<void(double)> onPercent = [this](double percent) { showPercent(percent); };
+    QCoro::Task<media::CutOutcome> joining = media::joinClipsTo(m_host, joinOf(clips, *output), onPercent, m_stopper);
+    std::function<void()> end = [this] { endExport(); };
+    const std::optional<media::CutOutcome> outcome
+        = co_await reportingFailure(m_host, std::move(joining), std::move(end));
+    if (outcome)
+        endExport();
+    Json path = outcome && !outcome->cancelled ? Json(*output) : Json();
     co_return path;
 }
 
@@ -465,21 +456,23 @@ QCoro::Task<Json> ExportWindowController::saveReport(formats::ReportKind kind)
         text = formats::buildJsonReport(clips, video.file, video.extension);
     else
         text = formats::buildCsvReport(clips, video.file, video.extension);
+    QCoro::Task<Json> saving = writeReport(kind, std::move(text));
+    const std::optional<Json> path = co_await reportingFailure(m_host, std::move(saving));
+    Json written = path.value_or(Json());
+    co_return written;
+}
+
+QCoro::Task<Json> ExportWindowController::writeReport(formats::ReportKind kind, std::string text)
+{
     const ReportDialog dialog = reportDialog(kind);
-    std::exception_ptr failure;
-    try {
-        const std::string title = dialog.title;
-        std::vector<services::FileFilter> filters{services::FileFilter{title, {dialog.extension}}};
-        const std::optional<std::string> path = co_await m_host.saveDialog(title, std::move(filters));
-        if (!path)
-            co_return Json();
-        co_await m_host.writeText(*path, std::move(text));
-        co_return *path;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await showErrorDialog(m_host, failure);
-    co_return Json();
+    const std::string title = dialog.title;
+    std::vector<services::FileFilter> filters{services::FileFilter{title, {dialog.extension}}};
+    const std::optional<std::string> path = co_await m_host.saveDialog(title, std::move(filters));
+    if (!path)
+        co_return Json();
+    co_await m_host.writeText(*path, std::move(text));
+    Json written = *path;
+    co_return written;
 }
 
 } // namespace vantelo::core

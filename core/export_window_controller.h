@@ -85,6 +85,9 @@ private:
     void failed(const media::BatchClip& clip, const std::string& message) override;
     QCoro::Task<Json> saveReport(formats::ReportKind kind);
     QCoro::Task<std::string> outputPrefix();
+    /** Cuts the clips one after another into the output folder; failures of single clips are marked, not thrown. */
+    QCoro::Task<> cutBatch(std::vector<ClipRef> clips);
+    QCoro::Task<Json> writeReport(formats::ReportKind kind, std::string text);
     Json field(const std::string& name) const;
     void publish(std::initializer_list<const char*> names);
 

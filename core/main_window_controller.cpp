@@ -106,25 +106,24 @@ QCoro::Task<bool> MainWindowController::previewLine(long long index)
 
 QCoro::Task<bool> MainWindowController::transcribe(std::string language)
 {
-    std::exception_ptr failure;
-    try {
-        const std::string video = m_store.state().inputVideoPath;
-        const std::string audio = co_await media::prepareTranscriptionAudio(m_host, video);
-        sendEffect("transcribePhase", Json{{"phase", "TRANSCRIBE"}});
-        // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
-        const Json stored = configValue(m_store.state().appConfig, "openAIKey");
-        std::optional<std::string> key;
-        if (stored.is_string())
-            key = stored.get<std::string>();
-        const std::string srt = co_await media::requestTranscription(
-            m_host, audio, video, std::move(key), std::move(language), media::kTranscriptionEndpoint);
-        m_store.applyAutoTranscribe(srt);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await showErrorDialog(m_host, failure);
-    co_return false;
+    QCoro::Task<> steps = transcribeSteps(std::move(language));
+    const bool done = co_await reportingFailure(m_host, std::move(steps));
+    co_return done;
+}
+
+QCoro::Task<> MainWindowController::transcribeSteps(std::string language)
+{
+    const std::string video = m_store.state().inputVideoPath;
+    const std::string audio = co_await media::prepareTranscriptionAudio(m_host, video);
+    sendEffect("transcribePhase", Json{{"phase", "TRANSCRIBE"}});
+    // Arguments are built before the co_await: GCC 12 mishandles temporaries inside one.
+    const Json stored = configValue(m_store.state().appConfig, "openAIKey");
+    std::optional<std::string> key;
+    if (stored.is_string())
+        key = stored.get<std::string>();
+    const std::string srt = co_await media::requestTranscription(
+        m_host, audio, video, std::move(key), std::move(language), media::kTranscriptionEndpoint);
+    m_store.applyAutoTranscribe(srt);
 }
 
 QCoro::Task<Json> MainWindowController::prepareClipPreview(PreviewType type)
@@ -159,14 +158,8 @@ QCoro::Task<Json> MainWindowController::prepareVideoProxy(double seconds)
 
 QCoro::Task<> MainWindowController::setShowVideo(bool shown)
 {
-    std::exception_ptr failure;
-    try {
-        co_await m_config.setViewOption("showVideo", shown);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_await showErrorDialog(m_host, failure);
+    QCoro::Task<> storing = m_config.setViewOption("showVideo", shown);
+    co_await reportingFailure(m_host, std::move(storing));
 }
 
 void MainWindowController::addVideoPaneActions()

@@ -46,6 +46,7 @@ private:
      * when the upload phase starts. Answers whether it succeeded; a failure shows the error box.
      */
     QCoro::Task<bool> transcribe(std::string language);
+    QCoro::Task<> transcribeSteps(std::string language);
     /**
      * The selected clip's cached audio or video proxy, made when missing (the view is told it is
      * preparing): its media address, or null.

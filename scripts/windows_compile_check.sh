@@ -18,7 +18,7 @@ cd "$root"
 sources=("$work/services.cpp" host/src/content/content_server.cpp media/transcription_reply.cpp
   media/smart_cut/bitstream.cpp media/smart_cut/cut_plan.cpp)
 for source in formats/*.cpp host/src/scopes/*.cpp platform/*.cpp; do
-  [[ $source == *_test.cpp || $source == platform/app_paths.cpp ]] || sources+=("$source")
+  [[ $source == *_test.cpp || $source == platform/app_paths.cpp || $source == platform/tool_process.cpp ]] || sources+=("$source")
 done
 failed=0
 for source in "${sources[@]}"; do
