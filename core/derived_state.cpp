@@ -21,13 +21,9 @@ const formats::SubtitleLine* lineAt(const EditorState& state, const Index& index
     return &state.srtArray[static_cast<std::size_t>(*index)];
 }
 
-bool namesAny(const Json& patch, std::initializer_list<std::string_view> fields)
+bool namesAny(const EditorFields& named, const EditorFields& fields)
 {
-    for (const auto& [key, value] : patch.items())
-        for (const std::string_view field : fields)
-            if (key == field || (key.starts_with(field) && key.size() > field.size() && key[field.size()] == '['))
-                return true;
-    return false;
+    return (named & fields).any();
 }
 
 } // namespace
@@ -81,15 +77,37 @@ Json enabledCommands(const EditorState& state)
         {"clear", selectionToClear}, {"clear_all", selectionToClear}, {"video_play", mode != EMPTY}};
 }
 
+EditorFields fieldsNamedIn(const Json& patch)
+{
+    EditorFields named;
+    for (const auto& [key, value] : patch.items()) {
+        const std::string_view field = std::string_view(key).substr(0, key.find('['));
+        std::size_t index = 0;
+        forEachField<EditorState>([&](const char* name, auto) {
+            if (field == name)
+                named.set(index);
+            ++index;
+        });
+    }
+    return named;
+}
+
+void addDerivedState(const EditorState& state, const EditorFields& named, Json& patch)
+{
+    using S = EditorState;
+    if (namesAny(named, fieldSet<&S::startIndex, &S::endIndex, &S::srtArray, &S::mode, &S::selectedClip>()))
+        patch["durationText"] = footerDurationText(state);
+    if (namesAny(named, fieldSet<&S::clips>()))
+        patch["clipTexts"] = clipRowTexts(state.clips);
+    if (namesAny(named,
+            fieldSet<&S::mode, &S::historyActionStack, &S::redoStack, &S::selectedClip, &S::exportingClipId,
+                &S::savingProject, &S::clips>()))
+        patch["enabledCommands"] = enabledCommands(state);
+}
+
 void addDerivedState(const EditorState& state, Json& patch)
 {
-    if (namesAny(patch, {"startIndex", "endIndex", "srtArray", "mode", "selectedClip"}))
-        patch["durationText"] = footerDurationText(state);
-    if (namesAny(patch, {"clips"}))
-        patch["clipTexts"] = clipRowTexts(state.clips);
-    if (namesAny(patch,
-            {"mode", "historyActionStack", "redoStack", "selectedClip", "exportingClipId", "savingProject", "clips"}))
-        patch["enabledCommands"] = enabledCommands(state);
+    addDerivedState(state, fieldsNamedIn(patch), patch);
 }
 
 Json derivedState(const EditorState& state)

@@ -19,8 +19,14 @@ Json clipRowTexts(const std::vector<ClipRef>& clips);
 /** Per menu id (and `clear` for the toolbar's Cancel): whether the command can be used now. */
 Json enabledCommands(const EditorState& state);
 
-/** Adds to a patch the derived fields whose inputs it names. */
+/** Adds to a patch the derived fields whose inputs are among `named`. */
+void addDerivedState(const EditorState& state, const EditorFields& named, Json& patch);
+
+/** As above, the fields read from the patch's keys ("clips", or "clips[2]" for one element). */
 void addDerivedState(const EditorState& state, Json& patch);
+
+/** The fields whose names, or elements ("srtArray[4]"), a patch's keys are. */
+EditorFields fieldsNamedIn(const Json& patch);
 
 /** The derived fields of the whole state, for a view that connects. */
 Json derivedState(const EditorState& state);

@@ -28,10 +28,10 @@ bool isDocumentLess(EditorMode mode)
 Update pendingAt(long long r)
 {
     return Update()
-        .set(&EditorState::startIndex, Index(r))
-        .set(&EditorState::endIndex, Index())
-        .set(&EditorState::cursorIndex, Index(r))
-        .set(&EditorState::mode, EditorMode::PENDING_END_SELECT);
+        .set<&EditorState::startIndex>(Index(r))
+        .set<&EditorState::endIndex>(Index())
+        .set<&EditorState::cursorIndex>(Index(r))
+        .set<&EditorState::mode>(EditorMode::PENDING_END_SELECT);
 }
 
 std::vector<ClipRef> withoutId(const std::vector<ClipRef>& clips, const std::string& id)
@@ -90,7 +90,7 @@ void Editor::apply(Update update)
     publish(std::move(update).applyTo(m_state));
 }
 
-void Editor::publish(Json patch)
+void Editor::publish(StatePatch patch)
 {
     if (m_sink)
         m_sink(std::move(patch));
@@ -113,22 +113,22 @@ ClipRef Editor::findClip(const std::string& id) const
 
 void Editor::registerOutline(bool registered)
 {
-    apply(Update().set(&EditorState::outlineRef, registered));
+    apply(Update().set<&EditorState::outlineRef>(registered));
 }
 
 void Editor::setVisibleOutlineIndex(long long index)
 {
-    apply(Update().set(&EditorState::visibleStartIndex, index));
+    apply(Update().set<&EditorState::visibleStartIndex>(index));
 }
 
 void Editor::setAudioSource(std::optional<std::string> address)
 {
-    apply(Update().set(&EditorState::inputAudioSrc, std::move(address)));
+    apply(Update().set<&EditorState::inputAudioSrc>(std::move(address)));
 }
 
 void Editor::toggleAudioPlayer(bool playing)
 {
-    apply(Update().set(&EditorState::isAudioPreviewPlaying, playing));
+    apply(Update().set<&EditorState::isAudioPreviewPlaying>(playing));
 }
 
 void Editor::applyChangeLineContent(const std::string& text, long long index)
@@ -138,26 +138,26 @@ void Editor::applyChangeLineContent(const std::string& text, long long index)
     // Changed in place: clips made earlier keep the text they copied.
     auto& line = m_state.srtArray[static_cast<std::size_t>(index)];
     line.text = text;
-    publish(Json{{"srtArray[" + std::to_string(index) + "]", formats::toJson(line)}});
+    publish({Json{{"srtArray[" + std::to_string(index) + "]", formats::toJson(line)}}, fieldSet<&EditorState::srtArray>()});
 }
 
 void Editor::previewClip(PreviewType type)
 {
     if (!m_state.selectedClip)
         return;
-    apply(Update().set(&EditorState::isModalPreviewOpen, true).set(&EditorState::modalPreviewType, type));
+    apply(Update().set<&EditorState::isModalPreviewOpen>(true).set<&EditorState::modalPreviewType>(type));
 }
 
 void Editor::openModal(ModalKind kind)
 {
-    apply(kind == ModalKind::GENERATE_SRT ? Update().set(&EditorState::isModalTranscribeOpen, true)
-                                          : Update().set(&EditorState::isModalPreviewOpen, true));
+    apply(kind == ModalKind::GENERATE_SRT ? Update().set<&EditorState::isModalTranscribeOpen>(true)
+                                          : Update().set<&EditorState::isModalPreviewOpen>(true));
 }
 
 void Editor::closeModal(ModalKind kind)
 {
-    apply(kind == ModalKind::GENERATE_SRT ? Update().set(&EditorState::isModalTranscribeOpen, false)
-                                          : Update().set(&EditorState::isModalPreviewOpen, false));
+    apply(kind == ModalKind::GENERATE_SRT ? Update().set<&EditorState::isModalTranscribeOpen>(false)
+                                          : Update().set<&EditorState::isModalPreviewOpen>(false));
 }
 
 void Editor::resetAppNewProject()
@@ -179,9 +179,9 @@ void Editor::moveFromClick(long long r, bool shift)
     switch (m_state.mode) {
     case EditorMode::READY:
         return apply(Update()
-                         .set(&EditorState::startIndex, Index(r))
-                         .set(&EditorState::cursorIndex, Index(r))
-                         .set(&EditorState::mode, EditorMode::PENDING_END_SELECT));
+                         .set<&EditorState::startIndex>(Index(r))
+                         .set<&EditorState::cursorIndex>(Index(r))
+                         .set<&EditorState::mode>(EditorMode::PENDING_END_SELECT));
     case EditorMode::PENDING_END_MARK:
         return movePendingLine(r);
     case EditorMode::PENDING_END_SELECT:
@@ -189,25 +189,25 @@ void Editor::moveFromClick(long long r, bool shift)
             return movePendingLine(r);
         if (r > S)
             return apply(Update()
-                             .set(&EditorState::endIndex, Index(r))
-                             .set(&EditorState::cursorIndex, S)
-                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
+                             .set<&EditorState::endIndex>(Index(r))
+                             .set<&EditorState::cursorIndex>(S)
+                             .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
         if (r < S)
             return apply(Update()
-                             .set(&EditorState::startIndex, Index(r))
-                             .set(&EditorState::endIndex, A)
-                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
+                             .set<&EditorState::startIndex>(Index(r))
+                             .set<&EditorState::endIndex>(A)
+                             .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
         return;
     case EditorMode::RANGE_SELECTED_NO_CLIP:
         if (!shift || ((r == S || r == E) && r == A))
             return apply(pendingAt(r));
         if (r > E)
-            return apply(Update().set(&EditorState::startIndex, A).set(&EditorState::endIndex, Index(r)));
+            return apply(Update().set<&EditorState::startIndex>(A).set<&EditorState::endIndex>(Index(r)));
         if (r > S && r < E)
-            return apply(std::move(r < A ? Update().set(&EditorState::startIndex, Index(r))
-                                         : Update().set(&EditorState::endIndex, Index(r))));
+            return apply(std::move(r < A ? Update().set<&EditorState::startIndex>(Index(r))
+                                         : Update().set<&EditorState::endIndex>(Index(r))));
         if (r < S)
-            return apply(Update().set(&EditorState::startIndex, Index(r)).set(&EditorState::endIndex, A));
+            return apply(Update().set<&EditorState::startIndex>(Index(r)).set<&EditorState::endIndex>(A));
         return;
     case EditorMode::CLIP_SELECTED:
         return apply(selectionReset().with(pendingAt(r)));
@@ -216,13 +216,13 @@ void Editor::moveFromClick(long long r, bool shift)
             return apply(pendingAt(r));
         if (r > A)
             return apply(Update()
-                             .set(&EditorState::endIndex, Index(r))
-                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
+                             .set<&EditorState::endIndex>(Index(r))
+                             .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
         if (r < A)
             return apply(Update()
-                             .set(&EditorState::startIndex, Index(r))
-                             .set(&EditorState::cursorIndex, E)
-                             .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
+                             .set<&EditorState::startIndex>(Index(r))
+                             .set<&EditorState::cursorIndex>(E)
+                             .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
         return;
     case EditorMode::EMPTY:
     case EditorMode::EMPTY_VIDEO_LOADED:
@@ -239,25 +239,25 @@ void Editor::clear()
     case EditorMode::PENDING_END_SELECT:
     case EditorMode::PENDING_END_MARK:
         return apply(Update()
-                         .set(&EditorState::mode, EditorMode::READY)
-                         .set(&EditorState::startIndex, Index())
-                         .set(&EditorState::cursorIndex, Index())
-                         .set(&EditorState::endIndex, Index())
-                         .set(&EditorState::markStartIndex, Index()));
+                         .set<&EditorState::mode>(EditorMode::READY)
+                         .set<&EditorState::startIndex>(Index())
+                         .set<&EditorState::cursorIndex>(Index())
+                         .set<&EditorState::endIndex>(Index())
+                         .set<&EditorState::markStartIndex>(Index()));
     case EditorMode::RANGE_SELECTED_NO_CLIP:
         return apply(Update()
-                         .set(&EditorState::mode, EditorMode::PENDING_END_SELECT)
-                         .set(&EditorState::endIndex, Index())
-                         .set(&EditorState::startIndex, m_state.cursorIndex));
+                         .set<&EditorState::mode>(EditorMode::PENDING_END_SELECT)
+                         .set<&EditorState::endIndex>(Index())
+                         .set<&EditorState::startIndex>(m_state.cursorIndex));
     case EditorMode::READY:
     case EditorMode::CLIP_SELECTED:
     case EditorMode::CLIP_EDITING:
         return apply(Update()
-                         .set(&EditorState::mode, EditorMode::READY)
-                         .set(&EditorState::startIndex, Index())
-                         .set(&EditorState::endIndex, Index())
-                         .set(&EditorState::cursorIndex, Index())
-                         .set(&EditorState::selectedClip, ClipRef()));
+                         .set<&EditorState::mode>(EditorMode::READY)
+                         .set<&EditorState::startIndex>(Index())
+                         .set<&EditorState::endIndex>(Index())
+                         .set<&EditorState::cursorIndex>(Index())
+                         .set<&EditorState::selectedClip>(ClipRef()));
     }
 }
 
@@ -269,7 +269,7 @@ void Editor::clearAll()
 
 void Editor::movePendingLine(long long target)
 {
-    apply(Update().set(&EditorState::startIndex, Index(target)).set(&EditorState::cursorIndex, Index(target)));
+    apply(Update().set<&EditorState::startIndex>(Index(target)).set<&EditorState::cursorIndex>(Index(target)));
 }
 
 void Editor::handleArrowUp()
@@ -285,9 +285,9 @@ void Editor::handleArrowDown()
     if (m_state.mode == EditorMode::READY) {
         if (hasLine(m_state.visibleStartIndex))
             apply(Update()
-                      .set(&EditorState::startIndex, Index(m_state.visibleStartIndex))
-                      .set(&EditorState::cursorIndex, Index(m_state.visibleStartIndex))
-                      .set(&EditorState::mode, EditorMode::PENDING_END_SELECT));
+                      .set<&EditorState::startIndex>(Index(m_state.visibleStartIndex))
+                      .set<&EditorState::cursorIndex>(Index(m_state.visibleStartIndex))
+                      .set<&EditorState::mode>(EditorMode::PENDING_END_SELECT));
         return;
     }
     if (isPending(m_state.mode) && m_state.startIndex && hasLine(*m_state.startIndex + 1))
@@ -316,7 +316,7 @@ void Editor::markLine(std::string_view which)
     const long long S = *m_state.startIndex;
     if (which == "start") {
         apply(
-            Update().set(&EditorState::markStartIndex, Index(S)).set(&EditorState::mode, EditorMode::PENDING_END_MARK));
+            Update().set<&EditorState::markStartIndex>(Index(S)).set<&EditorState::mode>(EditorMode::PENDING_END_MARK));
         return;
     }
     if (which != "end" || !m_state.markStartIndex || *m_state.markStartIndex == S)
@@ -325,11 +325,11 @@ void Editor::markLine(std::string_view which)
     const long long first = std::min(S, *m_state.markStartIndex);
     const long long last = std::max(S, *m_state.markStartIndex);
     apply(Update()
-              .set(&EditorState::startIndex, Index(first))
-              .set(&EditorState::endIndex, Index(last))
-              .set(&EditorState::cursorIndex, Index(first))
-              .set(&EditorState::markStartIndex, Index())
-              .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP));
+              .set<&EditorState::startIndex>(Index(first))
+              .set<&EditorState::endIndex>(Index(last))
+              .set<&EditorState::cursorIndex>(Index(first))
+              .set<&EditorState::markStartIndex>(Index())
+              .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
 }
 
 void Editor::handleSpace()
@@ -345,10 +345,10 @@ void Editor::editClip()
     if (m_state.mode != EditorMode::CLIP_SELECTED)
         return;
     apply(selectionReset().with(Update()
-                                    .set(&EditorState::startIndex, m_state.startIndex)
-                                    .set(&EditorState::endIndex, m_state.endIndex)
-                                    .set(&EditorState::cursorIndex, m_state.startIndex)
-                                    .set(&EditorState::mode, EditorMode::CLIP_EDITING)));
+                                    .set<&EditorState::startIndex>(m_state.startIndex)
+                                    .set<&EditorState::endIndex>(m_state.endIndex)
+                                    .set<&EditorState::cursorIndex>(m_state.startIndex)
+                                    .set<&EditorState::mode>(EditorMode::CLIP_EDITING)));
 }
 
 // ---- Clips and history ----
@@ -377,10 +377,9 @@ std::optional<std::string> Editor::makeClip()
         return "Clip for " + std::to_string(S + 1) + " - " + std::to_string(E + 1) + " already exists";
     auto clip = std::make_shared<formats::Clip>(formats::makeClip(nextClipId(), m_state.srtArray, S, E));
     apply(selectionReset()
-              .set(&EditorState::clips, withAppended(m_state.clips, clip))
-              .set(&EditorState::historyActionStack,
-                  pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
-              .set(&EditorState::redoStack, std::vector<HistoryEntry>()));
+              .set<&EditorState::clips>(withAppended(m_state.clips, clip))
+              .set<&EditorState::historyActionStack>(pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
+              .set<&EditorState::redoStack>(std::vector<HistoryEntry>()));
     return std::nullopt;
 }
 
@@ -420,9 +419,9 @@ std::size_t Editor::clipEveryMatch(std::vector<long long> indices)
     clips.insert(clips.end(), made.begin(), made.end());
     HistoryEntry step{HistoryAction::CREATE_CLIP, made.front(), {made.begin() + 1, made.end()}};
     apply(selectionReset()
-              .set(&EditorState::clips, std::move(clips))
-              .set(&EditorState::historyActionStack, pushHistory(m_state.historyActionStack, std::move(step)))
-              .set(&EditorState::redoStack, std::vector<HistoryEntry>()));
+              .set<&EditorState::clips>(std::move(clips))
+              .set<&EditorState::historyActionStack>(pushHistory(m_state.historyActionStack, std::move(step)))
+              .set<&EditorState::redoStack>(std::vector<HistoryEntry>()));
     return made.size();
 }
 
@@ -434,16 +433,15 @@ void Editor::deleteClip(const ClipRef& clip, bool clearSelection)
     // A clip that is no longer listed records nothing, so no undo can list its id twice.
     if (listed)
         update
-            .set(&EditorState::historyActionStack,
-                pushHistory(m_state.historyActionStack, {HistoryAction::DELETE_CLIP, clip}))
-            .set(&EditorState::clips, withoutId(m_state.clips, clip->id))
-            .set(&EditorState::redoStack, std::vector<HistoryEntry>());
+            .set<&EditorState::historyActionStack>(pushHistory(m_state.historyActionStack, {HistoryAction::DELETE_CLIP, clip}))
+            .set<&EditorState::clips>(withoutId(m_state.clips, clip->id))
+            .set<&EditorState::redoStack>(std::vector<HistoryEntry>());
     if (clearSelection)
-        update.set(&EditorState::selectedClip, ClipRef())
-            .set(&EditorState::startIndex, Index())
-            .set(&EditorState::endIndex, Index())
-            .set(&EditorState::cursorIndex, Index())
-            .set(&EditorState::mode, EditorMode::READY);
+        update.set<&EditorState::selectedClip>(ClipRef())
+            .set<&EditorState::startIndex>(Index())
+            .set<&EditorState::endIndex>(Index())
+            .set<&EditorState::cursorIndex>(Index())
+            .set<&EditorState::mode>(EditorMode::READY);
     if (!update.empty())
         apply(std::move(update));
 }
@@ -459,10 +457,10 @@ void Editor::onClickClip(const ClipRef& clip)
     if (m_state.exportingClipId == clip->id)
         return;
     apply(Update()
-              .set(&EditorState::startIndex, Index(clip->startIndex))
-              .set(&EditorState::endIndex, Index(clip->endIndex))
-              .set(&EditorState::mode, EditorMode::CLIP_SELECTED)
-              .set(&EditorState::selectedClip, clip));
+              .set<&EditorState::startIndex>(Index(clip->startIndex))
+              .set<&EditorState::endIndex>(Index(clip->endIndex))
+              .set<&EditorState::mode>(EditorMode::CLIP_SELECTED)
+              .set<&EditorState::selectedClip>(clip));
     if (m_state.outlineRef)
         m_effects.centreRow(clip->startIndex);
 }
@@ -474,12 +472,12 @@ void Editor::saveEditTitleClip(const std::string& title, long long index)
     // The shared record changes, so the selection and the history see the new title too.
     const ClipRef& clip = m_state.clips[static_cast<std::size_t>(index)];
     clip->title = title;
-    publish(Json{{"clips[" + std::to_string(index) + "]", toJson(clip)}});
+    publish({Json{{"clips[" + std::to_string(index) + "]", toJson(clip)}}, fieldSet<&EditorState::clips>()});
 }
 
 void Editor::changeSortClip(SortOrder order)
 {
-    apply(Update().set(&EditorState::sortClip, order).set(&EditorState::clips, sortedClips(m_state.clips, order)));
+    apply(Update().set<&EditorState::sortClip>(order).set<&EditorState::clips>(sortedClips(m_state.clips, order)));
 }
 
 void Editor::undo()
@@ -500,23 +498,23 @@ void Editor::undo()
         for (const ClipRef& clip : entry.together)
             clips = withoutId(clips, clip->id);
         apply(selectionReset()
-                  .set(&EditorState::historyActionStack, std::move(history))
-                  .set(&EditorState::redoStack, std::move(redo))
-                  .set(&EditorState::clips, std::move(clips)));
+                  .set<&EditorState::historyActionStack>(std::move(history))
+                  .set<&EditorState::redoStack>(std::move(redo))
+                  .set<&EditorState::clips>(std::move(clips)));
         return;
     }
     Update update;
-    update.set(&EditorState::historyActionStack, std::move(history)).set(&EditorState::redoStack, std::move(redo));
-    update.set(&EditorState::startIndex, Index(entry.data->startIndex))
-        .set(&EditorState::endIndex, Index(entry.data->endIndex));
+    update.set<&EditorState::historyActionStack>(std::move(history)).set<&EditorState::redoStack>(std::move(redo));
+    update.set<&EditorState::startIndex>(Index(entry.data->startIndex))
+        .set<&EditorState::endIndex>(Index(entry.data->endIndex));
     if (entry.action == HistoryAction::DELETE_CLIP)
-        update.set(&EditorState::clips, withAppended(m_state.clips, entry.data))
-            .set(&EditorState::selectedClip, std::make_shared<formats::Clip>(*entry.data))
-            .set(&EditorState::mode, EditorMode::CLIP_SELECTED);
+        update.set<&EditorState::clips>(withAppended(m_state.clips, entry.data))
+            .set<&EditorState::selectedClip>(std::make_shared<formats::Clip>(*entry.data))
+            .set<&EditorState::mode>(EditorMode::CLIP_SELECTED);
     else
-        update.set(&EditorState::clips, withoutId(m_state.clips, entry.data->id))
-            .set(&EditorState::cursorIndex, Index(entry.data->startIndex))
-            .set(&EditorState::mode, EditorMode::RANGE_SELECTED_NO_CLIP);
+        update.set<&EditorState::clips>(withoutId(m_state.clips, entry.data->id))
+            .set<&EditorState::cursorIndex>(Index(entry.data->startIndex))
+            .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP);
     apply(std::move(update));
 }
 
@@ -534,25 +532,25 @@ void Editor::redo()
         std::vector<ClipRef> clips = withAppended(m_state.clips, entry.data);
         clips.insert(clips.end(), entry.together.begin(), entry.together.end());
         apply(selectionReset()
-                  .set(&EditorState::historyActionStack, std::move(history))
-                  .set(&EditorState::redoStack, std::move(redo))
-                  .set(&EditorState::clips, std::move(clips)));
+                  .set<&EditorState::historyActionStack>(std::move(history))
+                  .set<&EditorState::redoStack>(std::move(redo))
+                  .set<&EditorState::clips>(std::move(clips)));
         return;
     }
     Update update;
-    update.set(&EditorState::historyActionStack, std::move(history)).set(&EditorState::redoStack, std::move(redo));
+    update.set<&EditorState::historyActionStack>(std::move(history)).set<&EditorState::redoStack>(std::move(redo));
     if (entry.action == HistoryAction::DELETE_CLIP)
-        update.set(&EditorState::clips, withoutId(m_state.clips, entry.data->id))
-            .set(&EditorState::startIndex, Index())
-            .set(&EditorState::endIndex, Index())
-            .set(&EditorState::cursorIndex, Index())
-            .set(&EditorState::mode, EditorMode::READY);
+        update.set<&EditorState::clips>(withoutId(m_state.clips, entry.data->id))
+            .set<&EditorState::startIndex>(Index())
+            .set<&EditorState::endIndex>(Index())
+            .set<&EditorState::cursorIndex>(Index())
+            .set<&EditorState::mode>(EditorMode::READY);
     else
-        update.set(&EditorState::clips, withAppended(m_state.clips, entry.data))
-            .set(&EditorState::selectedClip, std::make_shared<formats::Clip>(*entry.data))
-            .set(&EditorState::startIndex, Index(entry.data->startIndex))
-            .set(&EditorState::endIndex, Index(entry.data->endIndex))
-            .set(&EditorState::mode, EditorMode::CLIP_SELECTED);
+        update.set<&EditorState::clips>(withAppended(m_state.clips, entry.data))
+            .set<&EditorState::selectedClip>(std::make_shared<formats::Clip>(*entry.data))
+            .set<&EditorState::startIndex>(Index(entry.data->startIndex))
+            .set<&EditorState::endIndex>(Index(entry.data->endIndex))
+            .set<&EditorState::mode>(EditorMode::CLIP_SELECTED);
     apply(std::move(update));
 }
 
@@ -572,7 +570,7 @@ void Editor::applySubtitleFile(const std::string& path, const std::string& text)
 
 void Editor::applySubtitleLines(std::vector<formats::SubtitleLine> lines)
 {
-    apply(Update().set(&EditorState::srtArray, std::move(lines)).set(&EditorState::mode, EditorMode::READY));
+    apply(Update().set<&EditorState::srtArray>(std::move(lines)).set<&EditorState::mode>(EditorMode::READY));
 }
 
 } // namespace vantelo::core

@@ -21,7 +21,7 @@ Clock systemClock();
  */
 class Editor {
 public:
-    using PatchSink = std::function<void(Json patch)>;
+    using PatchSink = std::function<void(StatePatch patch)>;
 
     explicit Editor(ViewEffects& effects, Clock clock = systemClock());
 
@@ -86,7 +86,7 @@ protected:
 private:
     void moveFromClick(long long r, bool shift);
     void movePendingLine(long long target);
-    void publish(Json patch);
+    void publish(StatePatch patch);
     std::string nextClipId();
     bool hasLine(long long index) const;
 

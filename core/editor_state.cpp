@@ -92,7 +92,7 @@ Json toJson(const std::vector<ClipRef>& clips)
 Update& Update::with(Update other) &
 {
     std::size_t index = 0;
-    forEachField([&](const char*, auto member) {
+    forEachField<EditorState>([&](const char*, auto member) {
         if (other.m_named.test(index)) {
             m_values.*member = std::move(other.m_values.*member);
             m_named.set(index);
@@ -102,14 +102,14 @@ Update& Update::with(Update other) &
     return *this;
 }
 
-Json Update::applyTo(EditorState& state) &&
+StatePatch Update::applyTo(EditorState& state) &&
 {
-    Json patch = Json::object();
+    StatePatch patch{Json::object(), m_named};
     std::size_t index = 0;
-    forEachField([&](const char* name, auto member) {
+    forEachField<EditorState>([&](const char* name, auto member) {
         if (m_named.test(index)) {
             state.*member = std::move(m_values.*member);
-            patch[name] = valueJson(state.*member);
+            patch.json[name] = valueJson(state.*member);
         }
         ++index;
     });
@@ -119,7 +119,7 @@ Json Update::applyTo(EditorState& state) &&
 Json stateJson(const EditorState& state)
 {
     Json json = Json::object();
-    forEachField([&](const char* name, auto member) { json[name] = valueJson(state.*member); });
+    forEachField<EditorState>([&](const char* name, auto member) { json[name] = valueJson(state.*member); });
     return json;
 }
 
@@ -132,7 +132,7 @@ std::string stateJsonText(const EditorState& state, const Json& more)
         formats::appendJsonString(out, name);
         out.push_back(':');
     };
-    forEachField([&](const char* name, auto member) {
+    forEachField<EditorState>([&](const char* name, auto member) {
         appendMember(name);
         appendValueText(out, state.*member);
     });
@@ -147,38 +147,18 @@ std::string stateJsonText(const EditorState& state, const Json& more)
 Update selectionReset()
 {
     return Update()
-        .set(&EditorState::startIndex, Index())
-        .set(&EditorState::endIndex, Index())
-        .set(&EditorState::cursorIndex, Index())
-        .set(&EditorState::selectedClip, ClipRef())
-        .set(&EditorState::markStartIndex, Index())
-        .set(&EditorState::mode, EditorMode::READY);
+        .set<&EditorState::startIndex>(Index())
+        .set<&EditorState::endIndex>(Index())
+        .set<&EditorState::cursorIndex>(Index())
+        .set<&EditorState::selectedClip>(ClipRef())
+        .set<&EditorState::markStartIndex>(Index())
+        .set<&EditorState::mode>(EditorMode::READY);
 }
 
 Update newProjectState()
 {
-    return Update()
-        .set(&EditorState::inputVideoPath, std::string())
-        .set(&EditorState::srtArray, std::vector<formats::SubtitleLine>())
-        .set(&EditorState::clips, std::vector<ClipRef>())
-        .set(&EditorState::historyActionStack, std::vector<HistoryEntry>())
-        .set(&EditorState::redoStack, std::vector<HistoryEntry>())
-        .set(&EditorState::projectFilePath, std::optional<std::string>())
-        .set(&EditorState::sortClip, SortOrder::START_END_ASC)
-        .set(&EditorState::mode, EditorMode::EMPTY)
-        .set(&EditorState::startIndex, Index())
-        .set(&EditorState::endIndex, Index())
-        .set(&EditorState::cursorIndex, Index())
-        .set(&EditorState::markStartIndex, Index())
-        .set(&EditorState::selectedClip, ClipRef())
-        .set(&EditorState::outlineRef, false)
-        .set(&EditorState::inputAudioSrc, std::optional<std::string>())
-        .set(&EditorState::isAudioPreviewPlaying, false)
-        .set(&EditorState::exportingClipId, std::optional<std::string>())
-        .set(&EditorState::exportPercent, 0LL)
-        .set(&EditorState::savingProject, false)
-        .set(&EditorState::isModalTranscribeOpen, false)
-        .set(&EditorState::isModalPreviewOpen, false);
+    return Update::resetAllBut<&EditorState::appConfig, &EditorState::visibleStartIndex,
+        &EditorState::modalPreviewType>();
 }
 
 } // namespace vantelo::core

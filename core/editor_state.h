@@ -1,13 +1,12 @@
 #pragma once
 
-#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "core/editor_types.h"
+#include "core/field_table.h"
 #include "core/window_controller.h"
 #include "formats/clip.h"
 #include "formats/subtitle_line.h"
@@ -59,37 +58,46 @@ struct EditorState {
     std::optional<PreviewType> modalPreviewType;
 };
 
-/** Calls visit(name, member) for every field, in declaration order. */
-template <typename Visitor>
-void forEachField(Visitor&& visit)
-{
-    visit("inputVideoPath", &EditorState::inputVideoPath);
-    visit("srtArray", &EditorState::srtArray);
-    visit("clips", &EditorState::clips);
-    visit("projectFilePath", &EditorState::projectFilePath);
-    visit("historyActionStack", &EditorState::historyActionStack);
-    visit("redoStack", &EditorState::redoStack);
-    visit("sortClip", &EditorState::sortClip);
-    visit("mode", &EditorState::mode);
-    visit("startIndex", &EditorState::startIndex);
-    visit("endIndex", &EditorState::endIndex);
-    visit("cursorIndex", &EditorState::cursorIndex);
-    visit("markStartIndex", &EditorState::markStartIndex);
-    visit("selectedClip", &EditorState::selectedClip);
-    visit("visibleStartIndex", &EditorState::visibleStartIndex);
-    visit("outlineRef", &EditorState::outlineRef);
-    visit("inputAudioSrc", &EditorState::inputAudioSrc);
-    visit("isAudioPreviewPlaying", &EditorState::isAudioPreviewPlaying);
-    visit("exportingClipId", &EditorState::exportingClipId);
-    visit("exportPercent", &EditorState::exportPercent);
-    visit("savingProject", &EditorState::savingProject);
-    visit("appConfig", &EditorState::appConfig);
-    visit("isModalTranscribeOpen", &EditorState::isModalTranscribeOpen);
-    visit("isModalPreviewOpen", &EditorState::isModalPreviewOpen);
-    visit("modalPreviewType", &EditorState::modalPreviewType);
-}
+template <>
+struct FieldTable<EditorState> {
+    static constexpr std::tuple fields{
+        Field{"inputVideoPath", &EditorState::inputVideoPath},
+        Field{"srtArray", &EditorState::srtArray},
+        Field{"clips", &EditorState::clips},
+        Field{"projectFilePath", &EditorState::projectFilePath},
+        Field{"historyActionStack", &EditorState::historyActionStack},
+        Field{"redoStack", &EditorState::redoStack},
+        Field{"sortClip", &EditorState::sortClip},
+        Field{"mode", &EditorState::mode},
+        Field{"startIndex", &EditorState::startIndex},
+        Field{"endIndex", &EditorState::endIndex},
+        Field{"cursorIndex", &EditorState::cursorIndex},
+        Field{"markStartIndex", &EditorState::markStartIndex},
+        Field{"selectedClip", &EditorState::selectedClip},
+        Field{"visibleStartIndex", &EditorState::visibleStartIndex},
+        Field{"outlineRef", &EditorState::outlineRef},
+        Field{"inputAudioSrc", &EditorState::inputAudioSrc},
+        Field{"isAudioPreviewPlaying", &EditorState::isAudioPreviewPlaying},
+        Field{"exportingClipId", &EditorState::exportingClipId},
+        Field{"exportPercent", &EditorState::exportPercent},
+        Field{"savingProject", &EditorState::savingProject},
+        Field{"appConfig", &EditorState::appConfig},
+        Field{"isModalTranscribeOpen", &EditorState::isModalTranscribeOpen},
+        Field{"isModalPreviewOpen", &EditorState::isModalPreviewOpen},
+        Field{"modalPreviewType", &EditorState::modalPreviewType},
+    };
+};
 
-inline constexpr std::size_t kFieldCount = 24;
+using EditorFields = FieldSet<EditorState>;
+
+/** A published change: the JSON the view receives and the fields it names, to test without strings. */
+struct StatePatch {
+    Json json;
+    EditorFields fields;
+
+    /** A patch reads as its JSON wherever only the JSON matters. */
+    operator const Json&() const { return json; }
+};
 
 /**
  * One update: a set of named fields with their new values. Fields it does not name keep theirs.
@@ -97,19 +105,45 @@ inline constexpr std::size_t kFieldCount = 24;
  */
 class Update {
 public:
+    /** Names a field and gives its value; the field's place in the table is found at compile time. */
+    template <auto Member, typename Value>
+    Update& set(Value&& value) &
+    {
+        m_values.*Member = std::forward<Value>(value);
+        m_named.set(fieldIndex<Member>());
+        return *this;
+    }
+
+    /** On a temporary, so that `Update().set<…>(…).set<…>(…)` can be passed on as it is. */
+    template <auto Member, typename Value>
+    Update&& set(Value&& value) &&
+    {
+        return std::move(set<Member>(std::forward<Value>(value)));
+    }
+
+    /** For a member pointer held at run time. */
     template <typename T, typename Value>
     Update& set(T EditorState::*member, Value&& value) &
     {
         m_values.*member = std::forward<Value>(value);
-        m_named.set(indexOf(member));
+        m_named.set(fieldIndexOf(member));
         return *this;
     }
 
-    /** On a temporary, so that `Update().set(…).set(…)` can be passed on as it is. */
     template <typename T, typename Value>
     Update&& set(T EditorState::*member, Value&& value) &&
     {
         return std::move(set(member, std::forward<Value>(value)));
+    }
+
+    /** Every field back to its initial value, except the ones named to keep. */
+    template <auto... Kept>
+    static Update resetAllBut()
+    {
+        Update reset;
+        reset.m_named.set();
+        (reset.m_named.reset(fieldIndex<Kept>()), ...);
+        return reset;
     }
 
     /** Adds the other update's fields; where both name a field, the other's value wins. */
@@ -119,24 +153,11 @@ public:
     bool empty() const { return m_named.none(); }
 
     /** Moves the named values into the state and answers the patch of those fields. */
-    Json applyTo(EditorState& state) &&;
+    StatePatch applyTo(EditorState& state) &&;
 
 private:
-    template <typename T>
-    static std::size_t indexOf(T EditorState::*member)
-    {
-        std::size_t index = 0, found = kFieldCount;
-        forEachField([&](const char*, auto field) {
-            if constexpr (std::is_same_v<decltype(field), T EditorState::*>)
-                if (field == member)
-                    found = index;
-            ++index;
-        });
-        return found;
-    }
-
     EditorState m_values;
-    std::bitset<kFieldCount> m_named;
+    EditorFields m_named;
 };
 
 /** The whole state, field by field. */

@@ -25,14 +25,6 @@ WindowController::Action syncAction(Body body)
 constexpr const char* kMissingKeyWarning
     = "The OpenAI key is not set. Please go to Settings and enter your API key to continue.";
 
-/** Whether the patch names the list or one of its elements. */
-bool touches(const Json& patch, const std::string& list)
-{
-    for (const auto& [key, value] : patch.items())
-        if (key == list || key.starts_with(list + "["))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -46,9 +38,9 @@ MainWindowController::MainWindowController(services::HostServices& host, Documen
     , m_store(host, *this, std::move(settings))
     , m_config(
           host, [this]() -> const Json& { return m_store.state().appConfig; },
-          [this](Json config) { m_store.apply(Update().set(&EditorState::appConfig, std::move(config))); })
+          [this](Json config) { m_store.apply(Update().set<&EditorState::appConfig>(std::move(config))); })
 {
-    m_store.onPatch([this](Json patch) { forward(std::move(patch)); });
+    m_store.onPatch([this](StatePatch patch) { forward(std::move(patch)); });
     addActions();
 }
 
@@ -199,16 +191,16 @@ QCoro::Task<> MainWindowController::requestAutoTranscribe()
     co_await m_host.message(text, "Error", services::MessageKind::Warning);
 }
 
-void MainWindowController::forward(Json patch)
+void MainWindowController::forward(StatePatch patch)
 {
     // In place: a patch may hold a whole list of 100,000 lines.
-    addDerivedState(m_store.state(), patch);
+    addDerivedState(m_store.state(), patch.fields, patch.json);
     if (channel())
-        channel()->publishState(patch);
-    if (touches(patch, "clips"))
+        channel()->publishState(patch.json);
+    if (patch.fields.test(fieldIndex<&EditorState::clips>()))
         broadcastClips();
     // Only an open Export window uses the lines; a list of 100,000 is not sent for nothing.
-    if (touches(patch, "srtArray") && m_host.hasWindow("win_export"))
+    if (patch.fields.test(fieldIndex<&EditorState::srtArray>()) && m_host.hasWindow("win_export"))
         m_host.emitEvent("update_lines", Json{{"srtArray", formats::toJson(m_store.state().srtArray)}});
 }
 

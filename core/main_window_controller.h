@@ -61,7 +61,7 @@ private:
     QCoro::Task<> requestAutoTranscribe();
     void addActions();
     void addDocumentActions();
-    void forward(Json patch);
+    void forward(StatePatch patch);
     void broadcastClips();
     void sendEffect(const std::string& name, const Json& payload = Json::object());
     ClipRef clipArgument(const Json& args, const std::string& action) const;

@@ -57,16 +57,16 @@ QCoro::Task<> EditorStore::openProjectSteps(std::optional<std::string> path)
         throw services::AppError("The project's video is not a file path: " + project.inputVideoPath);
     updateWindowTitle(*path);
     apply(Update()
-              .set(&EditorState::projectFilePath, std::optional(*path))
-              .set(&EditorState::clips, sharedClips(std::move(project.clips)))
-              .set(&EditorState::srtArray, std::move(project.srtArray))
-              .set(&EditorState::inputVideoPath, std::move(project.inputVideoPath))
-              .set(&EditorState::mode, EditorMode::READY)
-              .set(&EditorState::startIndex, Index())
-              .set(&EditorState::endIndex, Index())
-              .set(&EditorState::cursorIndex, Index())
-              .set(&EditorState::markStartIndex, Index())
-              .set(&EditorState::selectedClip, ClipRef()));
+              .set<&EditorState::projectFilePath>(std::optional(*path))
+              .set<&EditorState::clips>(sharedClips(std::move(project.clips)))
+              .set<&EditorState::srtArray>(std::move(project.srtArray))
+              .set<&EditorState::inputVideoPath>(std::move(project.inputVideoPath))
+              .set<&EditorState::mode>(EditorMode::READY)
+              .set<&EditorState::startIndex>(Index())
+              .set<&EditorState::endIndex>(Index())
+              .set<&EditorState::cursorIndex>(Index())
+              .set<&EditorState::markStartIndex>(Index())
+              .set<&EditorState::selectedClip>(ClipRef()));
     effects().scrollOutlineTo(0);
 }
 

@@ -12,7 +12,7 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
 {
     QCoro::Task<std::optional<std::string>> steps = exportClipSteps(std::move(clip));
     std::function<void()> unmark = [this] {
-        apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
+        apply(Update().set<&EditorState::exportingClipId>(std::optional<std::string>()));
     };
     const std::optional<std::optional<std::string>> written
         = co_await reportingFailure(m_host, std::move(steps), std::move(unmark));
@@ -41,7 +41,7 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClipSteps(ClipRef cli
         if (!replace)
             co_return std::nullopt;
     }
-    apply(Update().set(&EditorState::exportingClipId, std::optional(clip->id)).set(&EditorState::exportPercent, 0LL));
+    apply(Update().set<&EditorState::exportingClipId>(std::optional(clip->id)).set<&EditorState::exportPercent>(0LL));
     m_exportStopper = std::make_shared<services::RunStopper>();
     media::ClipCut cut{videoPath, clip->start, clip->end, output, cutModeOf(state().appConfig), std::nullopt};
     if (writesSubtitles(state().appConfig))
@@ -49,10 +49,10 @@ QCoro::Task<std::optional<std::string>> EditorStore::exportClipSteps(ClipRef cli
     m_exportPercentPacer.restart();
     const std::function<void(double)> onPercent = [this](double percent) {
         if (m_exportPercentPacer.due(static_cast<int>(percent)))
-            apply(Update().set(&EditorState::exportPercent, static_cast<long long>(percent)));
+            apply(Update().set<&EditorState::exportPercent>(static_cast<long long>(percent)));
     };
     const media::CutOutcome outcome = co_await media::cutClipTo(m_host, std::move(cut), onPercent, m_exportStopper);
-    apply(Update().set(&EditorState::exportingClipId, std::optional<std::string>()));
+    apply(Update().set<&EditorState::exportingClipId>(std::optional<std::string>()));
     // A cancelled cut has left nothing behind, and is no failure to report.
     std::optional<std::string> written = outcome.cancelled ? std::nullopt : std::optional(output);
     co_return written;

@@ -27,7 +27,7 @@ QCoro::Task<> EditorStore::saveProject()
     if (state().mode == EditorMode::EMPTY)
         co_return;
     QCoro::Task<> steps = saveProjectSteps();
-    std::function<void()> stopSaving = [this] { apply(Update().set(&EditorState::savingProject, false)); };
+    std::function<void()> stopSaving = [this] { apply(Update().set<&EditorState::savingProject>(false)); };
     co_await reportingFailure(m_host, std::move(steps), std::move(stopSaving));
 }
 
@@ -39,13 +39,13 @@ QCoro::Task<> EditorStore::saveProjectSteps()
     const std::string target = co_await chooseSaveTarget();
     if (target.empty())
         co_return;
-    apply(Update().set(&EditorState::savingProject, true));
+    apply(Update().set<&EditorState::savingProject>(true));
     const std::string encoded = formats::encodeProtected(project, m_settings.projectPassphrase);
     co_await m_host.writeBytes(target, encoded);
     co_await m_settings.wait(std::chrono::milliseconds(200));
     effects().showNotice("Project saved");
     updateWindowTitle(target);
-    apply(Update().set(&EditorState::projectFilePath, std::optional(target)).set(&EditorState::savingProject, false));
+    apply(Update().set<&EditorState::projectFilePath>(std::optional(target)).set<&EditorState::savingProject>(false));
 }
 
 } // namespace vantelo::core
