@@ -5,16 +5,19 @@ namespace {
 
 constexpr const char* kApiKeysPage = "https://platform.openai.com/api-keys";
 
+const auto plainJson = [](const auto& value) { return Json(value); };
+
 } // namespace
 
 ConfigWindowController::ConfigWindowController(services::HostServices& host)
     : m_host(host)
+    , m_state{Json(), kApiKeysPage}
     , m_config(
-          host, [this]() -> const Json& { return m_appConfig; },
+          host, [this]() -> const Json& { return m_state.appConfig; },
           [this](Json config) {
-              m_appConfig = std::move(config);
+              m_state.appConfig = std::move(config);
               if (channel())
-                  channel()->publishState(Json{{"appConfig", m_appConfig}});
+                  channel()->publishState(fieldsJson(m_state, fieldSet<&State::appConfig>(), plainJson));
           })
 {
     addConfigActions(m_config);
@@ -26,7 +29,7 @@ ConfigWindowController::ConfigWindowController(services::HostServices& host)
 
 Json ConfigWindowController::state() const
 {
-    return Json{{"appConfig", m_appConfig}, {"apiKeysPage", kApiKeysPage}};
+    return wholeStateJson(m_state, plainJson);
 }
 
 } // namespace vantelo::core

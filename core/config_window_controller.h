@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_config.h"
+#include "core/field_table.h"
 #include "core/window_controller.h"
 #include "services/host_services.h"
 
@@ -17,10 +18,23 @@ public:
 
     Json state() const override;
 
+    struct State {
+        Json appConfig;
+        std::string apiKeysPage;
+    };
+
 private:
     services::HostServices& m_host;
-    Json m_appConfig;
+    State m_state;
     AppConfig m_config;
+};
+
+template <>
+struct FieldTable<ConfigWindowController::State> {
+    static constexpr std::tuple fields{
+        Field{"appConfig", &ConfigWindowController::State::appConfig},
+        Field{"apiKeysPage", &ConfigWindowController::State::apiKeysPage},
+    };
 };
 
 } // namespace vantelo::core

@@ -118,9 +118,7 @@ StatePatch Update::applyTo(EditorState& state) &&
 
 Json stateJson(const EditorState& state)
 {
-    Json json = Json::object();
-    forEachField<EditorState>([&](const char* name, auto member) { json[name] = valueJson(state.*member); });
-    return json;
+    return wholeStateJson(state, [](const auto& value) { return valueJson(value); });
 }
 
 std::string stateJsonText(const EditorState& state, const Json& more)

@@ -12,9 +12,26 @@
 namespace vantelo::core {
 namespace {
 
-constexpr const char* kFields[]
-    = {"list", "rows", "sortOrder", "selectedIds", "selectAll", "videoPath", "exporting", "processingId",
-        "processingPercent", "batchTotal", "completedIds", "failedIds", "reencodedIds", "joining", "appConfig"};
+Json valueJson(const std::vector<ClipRef>& clips)
+{
+    return toJson(clips);
+}
+
+Json valueJson(SortOrder order)
+{
+    return std::string(toText(order));
+}
+
+Json valueJson(const std::optional<std::string>& text)
+{
+    return text ? Json(*text) : Json();
+}
+
+template <typename T>
+Json valueJson(const T& value)
+{
+    return Json(value);
+}
 
 std::vector<ClipRef> clipsFrom(const Json& value)
 {
@@ -64,7 +81,7 @@ ExportWindowController::ExportWindowController(services::HostServices& host, Now
           host, [this]() -> const Json& { return m_state.appConfig; },
           [this](Json config) {
               m_state.appConfig = std::move(config);
-              publish({"appConfig"});
+              publish<&ExportState::appConfig>();
           })
 {
     addConfigActions(m_config);
@@ -131,65 +148,30 @@ void ExportWindowController::addExportActions()
     });
 }
 
-Json ExportWindowController::field(const std::string& name) const
+Json ExportWindowController::rowsJson() const
 {
-    if (name == "list")
-        return toJson(m_state.list);
-    if (name == "rows") {
-        Json rows = Json::object();
-        for (const ClipRef& clip : m_state.list)
-            rows[clip->id]
-                = Json{{"title",
-                           clip->title && !clip->title->empty()
-                               ? *clip->title
-                               : formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip)},
-                    {"start", formats::formatClock(clip->start)}, {"end", formats::formatClock(clip->end)},
-                    {"duration", formats::durationText(clip->duration)}};
-        return rows;
-    }
-    if (name == "sortOrder")
-        return std::string(toText(m_state.sortOrder));
-    if (name == "selectedIds")
-        return m_state.selectedIds;
-    if (name == "selectAll")
-        return m_state.selectAll;
-    if (name == "videoPath")
-        return m_state.videoPath;
-    if (name == "exporting")
-        return m_state.exporting;
-    if (name == "processingId")
-        return m_state.processingId ? Json(*m_state.processingId) : Json();
-    if (name == "processingPercent")
-        return m_state.processingPercent;
-    if (name == "batchTotal")
-        return m_state.batchTotal;
-    if (name == "completedIds")
-        return m_state.completedIds;
-    if (name == "failedIds")
-        return m_state.failedIds;
-    if (name == "reencodedIds")
-        return m_state.reencodedIds;
-    if (name == "joining")
-        return m_state.joining;
-    return m_state.appConfig;
+    Json rows = Json::object();
+    for (const ClipRef& clip : m_state.list)
+        rows[clip->id] = Json{{"title",
+                                  clip->title && !clip->title->empty()
+                                      ? *clip->title
+                                      : formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip)},
+            {"start", formats::formatClock(clip->start)}, {"end", formats::formatClock(clip->end)},
+            {"duration", formats::durationText(clip->duration)}};
+    return rows;
+}
+
+Json ExportWindowController::fieldsJson(const FieldSet<ExportState>& fields) const
+{
+    Json patch = core::fieldsJson(m_state, fields, [](const auto& value) { return valueJson(value); });
+    if (fields.test(fieldIndex<&ExportState::list>()))
+        patch["rows"] = rowsJson();
+    return patch;
 }
 
 Json ExportWindowController::state() const
 {
-    Json state = Json::object();
-    for (const char* name : kFields)
-        state[name] = field(name);
-    return state;
-}
-
-void ExportWindowController::publish(std::initializer_list<const char*> names)
-{
-    if (!channel())
-        return;
-    Json patch = Json::object();
-    for (const char* name : names)
-        patch[name] = field(name);
-    channel()->publishState(patch);
+    return fieldsJson(FieldSet<ExportState>().set());
 }
 
 void ExportWindowController::start()
@@ -236,7 +218,7 @@ void ExportWindowController::onBroadcast(const std::string& name, const Json& pa
 void ExportWindowController::setList(std::vector<ClipRef> clips)
 {
     m_state.list = sortedClips(std::move(clips), m_state.sortOrder);
-    publish({"list", "rows"});
+    publish<&ExportState::list>();
 }
 
 std::vector<ClipRef> ExportWindowController::selectedClips() const
@@ -265,7 +247,7 @@ void ExportWindowController::toggleClip(const std::string& id)
         ids.erase(found);
     else
         ids.push_back(id);
-    publish({"selectedIds"});
+    publish<&ExportState::selectedIds>();
 }
 
 void ExportWindowController::setSelectAll(bool checked)
@@ -277,7 +259,7 @@ void ExportWindowController::setSelectAll(bool checked)
     if (checked)
         for (const ClipRef& clip : m_state.list)
             m_state.selectedIds.push_back(clip->id);
-    publish({"selectAll", "selectedIds"});
+    publish<&ExportState::selectAll, &ExportState::selectedIds>();
 }
 
 void ExportWindowController::setSortOrder(SortOrder order)
@@ -286,7 +268,7 @@ void ExportWindowController::setSortOrder(SortOrder order)
         return;
     m_state.sortOrder = order;
     m_state.list = sortedClips(m_state.list, order);
-    publish({"sortOrder", "list"});
+    publish<&ExportState::sortOrder, &ExportState::list>();
 }
 
 void ExportWindowController::clearStatus()
@@ -294,7 +276,7 @@ void ExportWindowController::clearStatus()
     m_state.completedIds.clear();
     m_state.failedIds.clear();
     m_state.reencodedIds.clear();
-    publish({"completedIds", "failedIds", "reencodedIds"});
+    publish<&ExportState::completedIds, &ExportState::failedIds, &ExportState::reencodedIds>();
 }
 
 QCoro::Task<std::string> ExportWindowController::outputPrefix()
@@ -331,7 +313,7 @@ void ExportWindowController::started(const media::BatchClip& clip)
     m_state.processingId = clip.id;
     m_state.processingPercent = 0;
     m_percentPacer.restart();
-    publish({"processingId", "processingPercent"});
+    publish<&ExportState::processingId, &ExportState::processingPercent>();
 }
 
 void ExportWindowController::progressed(const media::BatchClip&, double percent)
@@ -344,7 +326,7 @@ void ExportWindowController::showPercent(double percent)
     if (!m_percentPacer.due(static_cast<int>(percent)))
         return;
     m_state.processingPercent = static_cast<int>(percent);
-    publish({"processingPercent"});
+    publish<&ExportState::processingPercent>();
 }
 
 void ExportWindowController::finished(const media::BatchClip& clip, const media::CutOutcome& outcome)
@@ -352,7 +334,7 @@ void ExportWindowController::finished(const media::BatchClip& clip, const media:
     m_state.completedIds.push_back(clip.id);
     if (outcome.reencodedBecause)
         m_state.reencodedIds[clip.id] = *outcome.reencodedBecause;
-    publish({"completedIds", "reencodedIds"});
+    publish<&ExportState::completedIds, &ExportState::reencodedIds>();
 }
 
 void ExportWindowController::failed(const media::BatchClip& clip, const std::string& message)
@@ -360,7 +342,7 @@ void ExportWindowController::failed(const media::BatchClip& clip, const std::str
     // A failed cut is marked and the batch goes on; the summary names it at the end.
     m_state.failedIds[clip.id] = message;
     m_failedNames.push_back(clip.fileName);
-    publish({"failedIds"});
+    publish<&ExportState::failedIds>();
 }
 
 QCoro::Task<> ExportWindowController::exportSelection()
@@ -389,7 +371,7 @@ QCoro::Task<> ExportWindowController::cutBatch(std::vector<ClipRef> clips)
     m_state.reencodedIds.clear();
     m_state.exporting = true;
     m_state.batchTotal = clips.size();
-    publish({"completedIds", "failedIds", "reencodedIds", "exporting", "batchTotal"});
+    publish<&ExportState::completedIds, &ExportState::failedIds, &ExportState::reencodedIds, &ExportState::exporting, &ExportState::batchTotal>();
     // One clip after another, each cut awaited before the next starts.
     co_await media::cutBatch(m_host, batchOf(clips, prefix), 1, *this, m_stopper);
     endExport();
@@ -400,7 +382,7 @@ void ExportWindowController::endExport()
     m_state.exporting = false;
     m_state.joining = false;
     m_state.processingId.reset();
-    publish({"exporting", "joining", "processingId"});
+    publish<&ExportState::exporting, &ExportState::joining, &ExportState::processingId>();
 }
 
 media::ClipJoin ExportWindowController::joinOf(const std::vector<ClipRef>& clips, const std::string& output) const
@@ -429,7 +411,7 @@ QCoro::Task<Json> ExportWindowController::joinSelection()
     m_state.processingPercent = 0;
     m_percentPacer.restart();
     m_state.batchTotal = 1;
-    publish({"exporting", "joining", "processingPercent", "batchTotal"});
+    publish<&ExportState::exporting, &ExportState::joining, &ExportState::processingPercent, &ExportState::batchTotal>();
     const std::function<void(double)> onPercent = [this](double percent) { showPercent(percent); };
     QCoro::Task<media::CutOutcome> joining = media::joinClipsTo(m_host, joinOf(clips, *output), onPercent, m_stopper);
     std::function<void()> end = [this] { endExport(); };

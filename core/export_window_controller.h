@@ -42,6 +42,27 @@ struct ExportState {
     Json appConfig;
 };
 
+/** The fields the Export window's view receives; each row's texts go with `list` as "rows". */
+template <>
+struct FieldTable<ExportState> {
+    static constexpr std::tuple fields{
+        Field{"list", &ExportState::list},
+        Field{"sortOrder", &ExportState::sortOrder},
+        Field{"selectedIds", &ExportState::selectedIds},
+        Field{"selectAll", &ExportState::selectAll},
+        Field{"videoPath", &ExportState::videoPath},
+        Field{"exporting", &ExportState::exporting},
+        Field{"processingId", &ExportState::processingId},
+        Field{"processingPercent", &ExportState::processingPercent},
+        Field{"batchTotal", &ExportState::batchTotal},
+        Field{"completedIds", &ExportState::completedIds},
+        Field{"failedIds", &ExportState::failedIds},
+        Field{"reencodedIds", &ExportState::reencodedIds},
+        Field{"joining", &ExportState::joining},
+        Field{"appConfig", &ExportState::appConfig},
+    };
+};
+
 /**
  * The Export window's controller: it lists the clips handed over by the main window (and follows
  * `update_clips`), keeps the selection and the sort order, cuts the selected clips one after
@@ -88,8 +109,14 @@ private:
     /** Cuts the clips one after another into the output folder; failures of single clips are marked, not thrown. */
     QCoro::Task<> cutBatch(std::vector<ClipRef> clips);
     QCoro::Task<Json> writeReport(formats::ReportKind kind, std::string text);
-    Json field(const std::string& name) const;
-    void publish(std::initializer_list<const char*> names);
+    Json rowsJson() const;
+    Json fieldsJson(const FieldSet<ExportState>& fields) const;
+    template <auto... Members>
+    void publish()
+    {
+        if (channel())
+            channel()->publishState(fieldsJson(fieldSet<Members...>()));
+    }
 
     services::HostServices& m_host;
     Now m_now;

@@ -4,8 +4,13 @@
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 namespace vantelo::core {
+
+using Json = nlohmann::ordered_json;
 
 /** One field of a window's state: the name the view knows it by, and its member. */
 template <typename State, typename T>
@@ -87,6 +92,26 @@ FieldSet<StateOf<First>> fieldSet()
     set.set(fieldIndex<First>());
     (set.set(fieldIndex<Rest>()), ...);
     return set;
+}
+
+/** The named fields of `state` as a JSON object, in the table's order, each written by `valueJson`. */
+template <typename State, typename ValueJson>
+Json fieldsJson(const State& state, const FieldSet<State>& fields, ValueJson&& valueJson)
+{
+    Json patch = Json::object();
+    std::size_t index = 0;
+    forEachField<State>([&](const char* name, auto member) {
+        if (fields.test(index++))
+            patch[name] = valueJson(state.*member);
+    });
+    return patch;
+}
+
+/** Every field of `state` as a JSON object. */
+template <typename State, typename ValueJson>
+Json wholeStateJson(const State& state, ValueJson&& valueJson)
+{
+    return fieldsJson(state, FieldSet<State>().set(), std::forward<ValueJson>(valueJson));
 }
 
 /** Where a member sits in its state's table, for a member pointer known only at run time; none is the count. */
