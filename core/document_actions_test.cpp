@@ -6,6 +6,7 @@
 #include "formats/protected_encoding.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/run_task.h"
+#include "tests/support/recorders.h"
 
 using namespace vantelo::core;
 using vantelo::formats::Clip;
@@ -19,16 +20,7 @@ namespace {
 constexpr const char* kPassphrase = "test passphrase";
 const std::string kSrt = "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n2\n00:00:02,000 --> 00:00:04,500\nTwo\n";
 
-class RecordingEffects : public ViewEffects {
-public:
-    std::vector<std::string> notices;
-    std::vector<long long> scrolls;
-    void pauseLinePlayer() override { }
-    void centreRow(long long) override { }
-    void activatePlayButton(long long) override { }
-    void scrollOutlineTo(long long index) override { scrolls.push_back(index); }
-    void showNotice(const std::string& text) override { notices.push_back(text); }
-};
+using vantelo::testing::RecordingEffects;
 
 class DocumentActionsTest : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "tests/support/fake_host_services.h"
 #include "tests/support/run_task.h"
+#include "tests/support/recorders.h"
 
 using namespace vantelo::core;
 using vantelo::formats::Clip;
@@ -15,17 +16,7 @@ namespace {
 
 constexpr auto N = std::nullopt;
 
-class RecordingEffects : public ViewEffects {
-public:
-    int pauses = 0;
-    std::vector<long long> centred;
-    std::vector<long long> played;
-    void pauseLinePlayer() override { ++pauses; }
-    void centreRow(long long index) override { centred.push_back(index); }
-    void activatePlayButton(long long index) override { played.push_back(index); }
-    void scrollOutlineTo(long long) override { }
-    void showNotice(const std::string&) override { }
-};
+using vantelo::testing::RecordingEffects;
 
 std::vector<SubtitleLine> linesOf(int count)
 {

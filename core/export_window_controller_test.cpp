@@ -5,6 +5,7 @@
 #include "formats/srt_codec.h"
 #include "tests/support/fake_host_services.h"
 #include "tests/support/run_task.h"
+#include "tests/support/recorders.h"
 
 using namespace vantelo::core;
 using vantelo::services::RunResult;
@@ -13,12 +14,7 @@ using vantelo::testing::runTask;
 
 namespace {
 
-class RecordingChannel : public ViewChannel {
-public:
-    std::vector<Json> patches;
-    void publishState(const Json& patch) override { patches.push_back(patch); }
-    void sendEvent(const std::string&, const Json&) override { }
-};
+using vantelo::testing::RecordingChannel;
 
 /** A clip's JSON: lines first..last, the given duration in ms, an optional title. */
 Json clipJson(const std::string& id, long long first, double duration, const char* title = nullptr)

@@ -7,6 +7,7 @@
 #include "tests/support/fake_host_services.h"
 #include "tests/support/error_text.h"
 #include "tests/support/run_task.h"
+#include "tests/support/recorders.h"
 
 using namespace vantelo::core;
 using vantelo::testing::FakeHostServices;
@@ -14,12 +15,7 @@ using vantelo::testing::runTask;
 
 namespace {
 
-class RecordingChannel : public ViewChannel {
-public:
-    std::vector<std::pair<std::string, Json>> sent;
-    void publishState(const Json& patch) override { sent.emplace_back("state", patch); }
-    void sendEvent(const std::string& name, const Json& payload) override { sent.emplace_back(name, payload); }
-};
+using vantelo::testing::RecordingChannel;
 
 class MainWindowControllerTest : public ::testing::Test {
 protected:
