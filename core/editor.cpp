@@ -138,7 +138,8 @@ void Editor::applyChangeLineContent(const std::string& text, long long index)
     // Changed in place: clips made earlier keep the text they copied.
     auto& line = m_state.srtArray[static_cast<std::size_t>(index)];
     line.text = text;
-    publish({Json{{"srtArray[" + std::to_string(index) + "]", formats::toJson(line)}}, fieldSet<&EditorState::srtArray>()});
+    publish(
+        {Json{{"srtArray[" + std::to_string(index) + "]", formats::toJson(line)}}, fieldSet<&EditorState::srtArray>()});
 }
 
 void Editor::previewClip(PreviewType type)
@@ -193,10 +194,9 @@ void Editor::moveFromClick(long long r, bool shift)
                              .set<&EditorState::cursorIndex>(S)
                              .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
         if (r < S)
-            return apply(Update()
-                             .set<&EditorState::startIndex>(Index(r))
-                             .set<&EditorState::endIndex>(A)
-                             .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
+            return apply(
+                Update().set<&EditorState::startIndex>(Index(r)).set<&EditorState::endIndex>(A).set<&EditorState::mode>(
+                    EditorMode::RANGE_SELECTED_NO_CLIP));
         return;
     case EditorMode::RANGE_SELECTED_NO_CLIP:
         if (!shift || ((r == S || r == E) && r == A))
@@ -215,9 +215,8 @@ void Editor::moveFromClick(long long r, bool shift)
         if (!shift)
             return apply(pendingAt(r));
         if (r > A)
-            return apply(Update()
-                             .set<&EditorState::endIndex>(Index(r))
-                             .set<&EditorState::mode>(EditorMode::RANGE_SELECTED_NO_CLIP));
+            return apply(Update().set<&EditorState::endIndex>(Index(r)).set<&EditorState::mode>(
+                EditorMode::RANGE_SELECTED_NO_CLIP));
         if (r < A)
             return apply(Update()
                              .set<&EditorState::startIndex>(Index(r))
@@ -378,7 +377,8 @@ std::optional<std::string> Editor::makeClip()
     auto clip = std::make_shared<formats::Clip>(formats::makeClip(nextClipId(), m_state.srtArray, S, E));
     apply(selectionReset()
               .set<&EditorState::clips>(withAppended(m_state.clips, clip))
-              .set<&EditorState::historyActionStack>(pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
+              .set<&EditorState::historyActionStack>(
+                  pushHistory(m_state.historyActionStack, {HistoryAction::CREATE_CLIP, clip}))
               .set<&EditorState::redoStack>(std::vector<HistoryEntry>()));
     return std::nullopt;
 }
@@ -433,7 +433,8 @@ void Editor::deleteClip(const ClipRef& clip, bool clearSelection)
     // A clip that is no longer listed records nothing, so no undo can list its id twice.
     if (listed)
         update
-            .set<&EditorState::historyActionStack>(pushHistory(m_state.historyActionStack, {HistoryAction::DELETE_CLIP, clip}))
+            .set<&EditorState::historyActionStack>(
+                pushHistory(m_state.historyActionStack, {HistoryAction::DELETE_CLIP, clip}))
             .set<&EditorState::clips>(withoutId(m_state.clips, clip->id))
             .set<&EditorState::redoStack>(std::vector<HistoryEntry>());
     if (clearSelection)

@@ -22,8 +22,7 @@ QCoro::Task<> showErrorDialog(services::HostServices& host, std::exception_ptr e
     co_await host.message(errorDialogText(error), "Error", services::MessageKind::Error);
 }
 
-QCoro::Task<bool> reportingFailure(
-    services::HostServices& host, QCoro::Task<> action, std::function<void()> onFailure)
+QCoro::Task<bool> reportingFailure(services::HostServices& host, QCoro::Task<> action, std::function<void()> onFailure)
 {
     std::exception_ptr failure;
     try {

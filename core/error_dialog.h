@@ -41,8 +41,7 @@ QCoro::Task<std::optional<T>> reportingFailure(
 }
 
 /** As above, for an action that answers nothing: answers whether it ended without a failure. */
-QCoro::Task<bool> reportingFailure(
-    services::HostServices& host, QCoro::Task<> action, std::function<void()> onFailure);
+QCoro::Task<bool> reportingFailure(services::HostServices& host, QCoro::Task<> action, std::function<void()> onFailure);
 
 /** As above, with nothing to put back. */
 template <typename T>

@@ -153,9 +153,9 @@ Json ExportWindowController::rowsJson() const
     Json rows = Json::object();
     for (const ClipRef& clip : m_state.list)
         rows[clip->id] = Json{{"title",
-                                  clip->title && !clip->title->empty()
-                                      ? *clip->title
-                                      : formats::clipFileName(m_state.videoParts.file, m_state.videoParts.extension, *clip)},
+                                  clip->title && !clip->title->empty() ? *clip->title
+                                                                       : formats::clipFileName(m_state.videoParts.file,
+                                                                           m_state.videoParts.extension, *clip)},
             {"start", formats::formatClock(clip->start)}, {"end", formats::formatClock(clip->end)},
             {"duration", formats::durationText(clip->duration)}};
     return rows;
@@ -371,7 +371,8 @@ QCoro::Task<> ExportWindowController::cutBatch(std::vector<ClipRef> clips)
     m_state.reencodedIds.clear();
     m_state.exporting = true;
     m_state.batchTotal = clips.size();
-    publish<&ExportState::completedIds, &ExportState::failedIds, &ExportState::reencodedIds, &ExportState::exporting, &ExportState::batchTotal>();
+    publish<&ExportState::completedIds, &ExportState::failedIds, &ExportState::reencodedIds, &ExportState::exporting,
+        &ExportState::batchTotal>();
     // One clip after another, each cut awaited before the next starts.
     co_await media::cutBatch(m_host, batchOf(clips, prefix), 1, *this, m_stopper);
     endExport();
@@ -411,7 +412,8 @@ QCoro::Task<Json> ExportWindowController::joinSelection()
     m_state.processingPercent = 0;
     m_percentPacer.restart();
     m_state.batchTotal = 1;
-    publish<&ExportState::exporting, &ExportState::joining, &ExportState::processingPercent, &ExportState::batchTotal>();
+    publish<&ExportState::exporting, &ExportState::joining, &ExportState::processingPercent,
+        &ExportState::batchTotal>();
     const std::function<void(double)> onPercent = [this](double percent) { showPercent(percent); };
     QCoro::Task<media::CutOutcome> joining = media::joinClipsTo(m_host, joinOf(clips, *output), onPercent, m_stopper);
     std::function<void()> end = [this] { endExport(); };

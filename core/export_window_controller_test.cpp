@@ -217,7 +217,8 @@ TEST_F(ExportWindowControllerTest, Export_AMissingConfiguredFolderIsTheOneMade)
     call("toggleClip", {{"clipId", "a"}});
     call("exportSelection");
     EXPECT_TRUE(host.folders.contains("/media/usb/clips"));
-    EXPECT_FALSE(host.folders.contains("/home/u/Videos/Vantelo")) << "the default folder is not the one the clips go to";
+    EXPECT_FALSE(host.folders.contains("/home/u/Videos/Vantelo"))
+        << "the default folder is not the one the clips go to";
     EXPECT_TRUE(host.files.contains("/media/usb/clips/intro.mp4"));
     EXPECT_EQ(ids("completedIds"), (Ids{"a"}));
 }

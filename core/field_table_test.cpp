@@ -29,8 +29,10 @@ TEST(FieldTable, IndicesAtCompileAndRunTimeFollowTheTable)
 TEST(FieldTable, PatchesCarryTheFieldsTheyName)
 {
     EditorState state;
-    const StatePatch patch
-        = Update().set<&EditorState::mode>(EditorMode::READY).set<&EditorState::clips>(std::vector<ClipRef>()).applyTo(state);
+    const StatePatch patch = Update()
+                                 .set<&EditorState::mode>(EditorMode::READY)
+                                 .set<&EditorState::clips>(std::vector<ClipRef>())
+                                 .applyTo(state);
     EXPECT_EQ(patch.fields, (fieldSet<&EditorState::mode, &EditorState::clips>()));
     EXPECT_EQ(patch.json, (Json{{"clips", Json::array()}, {"mode", "READY"}}));
 

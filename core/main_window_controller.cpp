@@ -25,7 +25,6 @@ WindowController::Action syncAction(Body body)
 constexpr const char* kMissingKeyWarning
     = "The OpenAI key is not set. Please go to Settings and enter your API key to continue.";
 
-
 } // namespace
 
 MainWindowController::MainWindowController(services::HostServices& host)

@@ -51,8 +51,8 @@ ToolCall extractAudioCall(const std::string& input)
 
 ToolCall audioStretchCall(const std::string& input, const std::string& start, const std::string& end)
 {
-    return withFixed(tool_key::kPreviewAudio, seekedInput(start, end, input),
-        {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"});
+    return withFixed(
+        tool_key::kPreviewAudio, seekedInput(start, end, input), {"-vn", "-acodec", "libmp3lame", "-q:a", "4", "-y"});
 }
 
 ToolCall lineAudioCall(const std::string& input, const formats::SubtitleLine& line)

@@ -24,7 +24,8 @@ QString withTrailingSeparator(const QString& folder)
 QString identifierFolderIn(const QString& base)
 {
     constexpr std::string_view kIdentifier = services::kAppIdentity.identifier;
-    return withTrailingSeparator(base + QLatin1Char('/') + QString::fromUtf8(kIdentifier.data(), static_cast<qsizetype>(kIdentifier.size())));
+    return withTrailingSeparator(
+        base + QLatin1Char('/') + QString::fromUtf8(kIdentifier.data(), static_cast<qsizetype>(kIdentifier.size())));
 }
 
 QString knownFolder(QStandardPaths::StandardLocation location)

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-sanitized"
 tests=(formats_test editor_store_test main_window_controller_test document_actions_test export_window_controller_test
-  app_config_test derived_state_test media_test smart_cut_plan_test cli_test cli_export_plan_test compact_json_test)
+  app_config_test derived_state_test field_table_test platform_test media_test smart_cut_plan_test cli_test cli_export_plan_test compact_json_test)
 
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -30,16 +30,51 @@ QCoro::Task<> EditorStore::appMenuClick(std::string id)
         {"settings", &EditorStore::openSettingsWindow},
         {"about", &EditorStore::about},
         {"doc", &EditorStore::openGuides},
-        {"undo", [](EditorStore& store) -> QCoro::Task<> { store.undo(); co_return; }},
-        {"redo", [](EditorStore& store) -> QCoro::Task<> { store.redo(); co_return; }},
-        {"mark_start", [](EditorStore& store) -> QCoro::Task<> { store.markLine("start"); co_return; }},
-        {"mark_end", [](EditorStore& store) -> QCoro::Task<> { store.markLine("end"); co_return; }},
-        {"clear_all", [](EditorStore& store) -> QCoro::Task<> { store.clearAll(); co_return; }},
-        {"clip_preview", [](EditorStore& store) -> QCoro::Task<> { store.previewClip(PreviewType::AUDIO); co_return; }},
+        {"undo",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.undo();
+                co_return;
+            }},
+        {"redo",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.redo();
+                co_return;
+            }},
+        {"mark_start",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.markLine("start");
+                co_return;
+            }},
+        {"mark_end",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.markLine("end");
+                co_return;
+            }},
+        {"clear_all",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.clearAll();
+                co_return;
+            }},
+        {"clip_preview",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.previewClip(PreviewType::AUDIO);
+                co_return;
+            }},
         {"clip_preview_video",
-            [](EditorStore& store) -> QCoro::Task<> { store.previewClip(PreviewType::VIDEO); co_return; }},
-        {"clip_edit", [](EditorStore& store) -> QCoro::Task<> { store.editClip(); co_return; }},
-        {"clip_delete", [](EditorStore& store) -> QCoro::Task<> { store.deleteSelectedClip(); co_return; }},
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.previewClip(PreviewType::VIDEO);
+                co_return;
+            }},
+        {"clip_edit",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.editClip();
+                co_return;
+            }},
+        {"clip_delete",
+            [](EditorStore& store) -> QCoro::Task<> {
+                store.deleteSelectedClip();
+                co_return;
+            }},
     };
     const auto item = kMenu.find(id);
     if (item != kMenu.end())

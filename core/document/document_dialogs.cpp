@@ -2,7 +2,8 @@
 
 namespace vantelo::core::document {
 
-services::OpenDialogOptions openFileDialog(std::string title, std::string filterName, std::vector<std::string> extensions)
+services::OpenDialogOptions openFileDialog(
+    std::string title, std::string filterName, std::vector<std::string> extensions)
 {
     return {std::move(title), {services::FileFilter{std::move(filterName), std::move(extensions)}}, false, false};
 }

@@ -32,9 +32,8 @@ QCoro::Task<> EditorStore::startProjectSteps(std::optional<std::string> video)
     }
     updateWindowTitle("");
     if (proceed && video)
-        apply(newProjectState()
-                  .set<&EditorState::inputVideoPath>(*video)
-                  .set<&EditorState::mode>(EditorMode::EMPTY_VIDEO_LOADED));
+        apply(newProjectState().set<&EditorState::inputVideoPath>(*video).set<&EditorState::mode>(
+            EditorMode::EMPTY_VIDEO_LOADED));
 }
 
 } // namespace vantelo::core

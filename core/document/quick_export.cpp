@@ -11,9 +11,8 @@ namespace vantelo::core {
 QCoro::Task<std::optional<std::string>> EditorStore::exportClip(ClipRef clip)
 {
     QCoro::Task<std::optional<std::string>> steps = exportClipSteps(std::move(clip));
-    std::function<void()> unmark = [this] {
-        apply(Update().set<&EditorState::exportingClipId>(std::optional<std::string>()));
-    };
+    std::function<void()> unmark
+        = [this] { apply(Update().set<&EditorState::exportingClipId>(std::optional<std::string>())); };
     const std::optional<std::optional<std::string>> written
         = co_await reportingFailure(m_host, std::move(steps), std::move(unmark));
     std::optional<std::string> path = written.value_or(std::nullopt);

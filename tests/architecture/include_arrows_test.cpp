@@ -79,7 +79,8 @@ std::vector<std::string> wrongArrows(const fs::path& root, const std::string& ro
         for (const Include& include : quotedIncludes(entry.path(), root)) {
             const std::string first = include.target.substr(0, include.target.find('/'));
             const auto target = kIncludeRoots.find(first);
-            const std::string where = include.file + ":" + std::to_string(include.line) + " includes \"" + include.target;
+            const std::string where
+                = include.file + ":" + std::to_string(include.line) + " includes \"" + include.target;
             if (include.target.find('/') == std::string::npos || target == kIncludeRoots.end())
                 faults.push_back(where + "\", which names no room");
             else if (!allowed.contains(target->second))

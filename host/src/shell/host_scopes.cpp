@@ -26,7 +26,8 @@ HostScopes::HostScopes(const platform::AppPaths& paths, const std::string& trans
     const std::string output = video + "/" + std::string(formats::kDefaultOutputName);
     const std::string cache = folderPattern(paths.cache);
     const std::string config = folderPattern(paths.config);
-    for (const auto& pattern : {video, output, output + "/*", output + "/**", output + "/*/**", cache, cache + "/*", cache + "/**", config, config + "/*", config + "/**"})
+    for (const auto& pattern : {video, output, output + "/*", output + "/**", output + "/*/**", cache, cache + "/*",
+             cache + "/**", config, config + "/*", config + "/**"})
         files.allowPattern(pattern);
     media.allowPattern(cache + "/*");
     media.allowPattern(cache + "/**");

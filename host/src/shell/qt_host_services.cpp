@@ -175,8 +175,8 @@ QCoro::Task<std::string> QtHostServices::readText(std::string path, services::Ba
 QCoro::Task<> QtHostServices::writeBytes(std::string path, std::string bytes, services::BaseFolder base)
 {
     const std::string file = scopedPath(path, base);
-    const platform::NewFileAccess access
-        = base == services::BaseFolder::AppConfig ? platform::NewFileAccess::OwnerOnly : platform::NewFileAccess::Shared;
+    const platform::NewFileAccess access = base == services::BaseFolder::AppConfig ? platform::NewFileAccess::OwnerOnly
+                                                                                   : platform::NewFileAccess::Shared;
     services::asHostRequest([&] { platform::writeFileAtomically(file, bytes, access); });
     co_return;
 }
