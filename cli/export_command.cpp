@@ -16,8 +16,6 @@
 #include "cli/read_input.h"
 #include "cli/terminal_text.h"
 #include "cli/tool_services.h"
-#include "platform/read_file.h"
-#include "platform/utf8_path.h"
 #include "formats/app_conf.h"
 #include "formats/naming.h"
 #include "formats/protected_encoding.h"
@@ -25,6 +23,8 @@
 #include "media/clip_cut.h"
 #include "media/media_tool.h"
 #include "platform/app_paths.h"
+#include "platform/read_file.h"
+#include "platform/utf8_path.h"
 #include "vantelo/build_settings.h"
 
 namespace vantelo::cli {

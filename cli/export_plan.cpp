@@ -7,9 +7,9 @@
 
 #include "cli/terminal_text.h"
 #include "cli/usage_error.h"
-#include "platform/utf8_path.h"
 #include "formats/naming.h"
 #include "media/media_tool.h"
+#include "platform/utf8_path.h"
 
 namespace vantelo::cli {
 namespace {

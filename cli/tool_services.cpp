@@ -9,8 +9,8 @@
 #include "platform/atomic_write.h"
 #include "platform/export_files.h"
 #include "platform/same_file.h"
-#include "platform/utf8_path.h"
 #include "platform/tool_process.h"
+#include "platform/utf8_path.h"
 #include "services/errors.h"
 
 namespace vantelo::cli {

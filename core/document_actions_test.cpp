@@ -5,8 +5,8 @@
 #include "formats/project_file.h"
 #include "formats/protected_encoding.h"
 #include "tests/support/fake_host_services.h"
-#include "tests/support/run_task.h"
 #include "tests/support/recorders.h"
+#include "tests/support/run_task.h"
 
 using namespace vantelo::core;
 using vantelo::formats::Clip;

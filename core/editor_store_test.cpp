@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_host_services.h"
-#include "tests/support/run_task.h"
 #include "tests/support/recorders.h"
+#include "tests/support/run_task.h"
 
 using namespace vantelo::core;
 using vantelo::formats::Clip;

@@ -4,8 +4,8 @@
 
 #include "formats/srt_codec.h"
 #include "tests/support/fake_host_services.h"
-#include "tests/support/run_task.h"
 #include "tests/support/recorders.h"
+#include "tests/support/run_task.h"
 
 using namespace vantelo::core;
 using vantelo::services::RunResult;

@@ -4,10 +4,10 @@
 
 #include "core/derived_state.h"
 #include "formats/json_text.h"
-#include "tests/support/fake_host_services.h"
 #include "tests/support/error_text.h"
-#include "tests/support/run_task.h"
+#include "tests/support/fake_host_services.h"
 #include "tests/support/recorders.h"
+#include "tests/support/run_task.h"
 
 using namespace vantelo::core;
 using vantelo::testing::FakeHostServices;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/utf8_path.h"
 #include "formats/naming.h"
+#include "platform/utf8_path.h"
 
 namespace vantelo::platform {
 

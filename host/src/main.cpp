@@ -5,8 +5,8 @@
 
 #include <QApplication>
 
-#include "services/app_identity.h"
 #include "platform/app_paths.h"
+#include "services/app_identity.h"
 #include "shell/content_scheme.h"
 #include "shell/host_application.h"
 #include "shell/instance_channel.h"

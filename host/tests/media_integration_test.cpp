@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/naming.h"
 #include "media/clip_cut.h"
 #include "media/media_tool.h"
 #include "media/transcription.h"
 #include "services/errors.h"
-#include "formats/naming.h"
 #include "shell/host_scopes.h"
 #include "shell/qt_host_services.h"
 #include "shell/window_manager.h"

@@ -7,8 +7,8 @@
 #include <qcoro/qcorotask.h>
 
 #include "core/window_controller.h"
-#include "services/window_options.h"
 #include "platform/app_paths.h"
+#include "services/window_options.h"
 
 class QWebEngineProfile;
 

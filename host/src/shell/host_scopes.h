@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/app_paths.h"
 #include "scopes/command_scope.h"
 #include "scopes/path_scope.h"
-#include "platform/app_paths.h"
 
 namespace vantelo::host {
 

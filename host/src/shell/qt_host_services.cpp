@@ -16,15 +16,15 @@
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
 
+#include "formats/json_text.h"
+#include "formats/unicode_text.h"
+#include "media/clip_cut.h"
 #include "platform/atomic_write.h"
 #include "platform/export_files.h"
 #include "platform/read_file.h"
 #include "platform/same_file.h"
-#include "platform/utf8_path.h"
-#include "formats/json_text.h"
-#include "formats/unicode_text.h"
-#include "media/clip_cut.h"
 #include "platform/tool_process.h"
+#include "platform/utf8_path.h"
 #include "services/app_identity.h"
 #include "services/errors.h"
 #include "shell/asset_scheme.h"

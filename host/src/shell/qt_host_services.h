@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "services/host_services.h"
 #include "platform/app_paths.h"
+#include "services/host_services.h"
 
 #include <QMessageBox>
 
