@@ -22,19 +22,21 @@ QCoro::Task<> showErrorDialog(services::HostServices& host, std::exception_ptr e
     co_await host.message(errorDialogText(error), "Error", services::MessageKind::Error);
 }
 
+namespace {
+
+QCoro::Task<bool> endedOf(QCoro::Task<> action)
+{
+    co_await std::move(action);
+    co_return true;
+}
+
+} // namespace
+
 QCoro::Task<bool> reportingFailure(services::HostServices& host, QCoro::Task<> action, std::function<void()> onFailure)
 {
-    std::exception_ptr failure;
-    try {
-        co_await std::move(action);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (onFailure)
-        onFailure();
-    co_await showErrorDialog(host, failure);
-    co_return false;
+    QCoro::Task<bool> ended = endedOf(std::move(action));
+    const std::optional<bool> done = co_await reportingFailure(host, std::move(ended), std::move(onFailure));
+    co_return done.has_value();
 }
 
 } // namespace vantelo::core

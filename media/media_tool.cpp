@@ -142,6 +142,19 @@ QCoro::Task<std::string> cachedOutput(services::HostServices& host, std::string 
     co_return path;
 }
 
+using StretchCall = ToolCall (*)(const std::string& input, const std::string& start, const std::string& end);
+
+/** A clip's stretch of the video made by `plan`, cached under the clip's id. */
+QCoro::Task<std::string> cachedClipStretch(services::HostServices& host, std::string video, formats::Clip clip,
+    std::string extension, StretchCall plan, std::function<void()> beforeMaking)
+{
+    std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + "." + extension;
+    ToolJob job{video, plan(toolInputOf(video), formats::numberText(clip.start), formats::numberText(clip.end)), {},
+        std::move(beforeMaking)};
+    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
+    co_return made;
+}
+
 } // namespace
 
 std::string toolInputOf(const std::string& video)
@@ -241,23 +254,13 @@ QCoro::Task<std::string> lineAudio(services::HostServices& host, std::string vid
 QCoro::Task<std::string> clipAudio(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
-    std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp3";
-    ToolJob job{video,
-        audioStretchCall(toolInputOf(video), formats::numberText(clip.start), formats::numberText(clip.end)), {},
-        std::move(beforeMaking)};
-    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
-    co_return made;
+    return cachedClipStretch(host, std::move(video), std::move(clip), "mp3", audioStretchCall, std::move(beforeMaking));
 }
 
 QCoro::Task<std::string> clipVideo(
     services::HostServices& host, std::string video, formats::Clip clip, std::function<void()> beforeMaking)
 {
-    std::string path = cacheFilePath(host, video) + "_clip_" + checkedClipId(clip) + ".mp4";
-    ToolJob job{video,
-        videoStretchCall(toolInputOf(video), formats::numberText(clip.start), formats::numberText(clip.end)), {},
-        std::move(beforeMaking)};
-    std::string made = co_await cachedOutput(host, std::move(path), std::move(job));
-    co_return made;
+    return cachedClipStretch(host, std::move(video), std::move(clip), "mp4", videoStretchCall, std::move(beforeMaking));
 }
 
 std::string videoProxyPath(const services::HostServices& host, const std::string& video)
