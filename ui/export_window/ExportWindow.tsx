@@ -8,6 +8,7 @@ import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast } from '../kit/toasts';
 import type { SortOrder } from '../main_window/editor_view_state';
 import { useAction, useViewState, type ReportKind } from './export_view_state';
+import { AppClasses } from '../kit/class_names';
 
 const SORTS: { label: string; up: boolean; value: SortOrder }[] = [
   { label: 'Start ', up: true, value: 'START_END_ASC' },
@@ -48,7 +49,7 @@ function ClipThumbnail({ video, clip }: { video: string; clip: ThumbnailClip }) 
   const call = useAction();
   const request = useCallback((clipId: string) => call('clipThumbnail', { clipId }), [call]);
   const url = useClipThumbnail(video, clip, request);
-  return url ? <img className="thumbnail" src={url} alt="" /> : <span className="thumbnail" />;
+  return url ? <img className={AppClasses.THUMBNAIL} src={url} alt="" /> : <span className={AppClasses.THUMBNAIL} />;
 }
 
 type RowStatus = 'completed' | 'failed' | 'processing' | 'ready' | 'none';
@@ -81,8 +82,8 @@ export function statusNote(
 
 function StatusCells({ status, note, percent }: { status: RowStatus; note?: string; percent: number }) {
   const cells: Record<RowStatus, [ReactNode, ReactNode]> = {
-    completed: [<Tag intent="success">Completed</Tag>, <Pictogram name="tick" size={15} className="status-done" />],
-    failed: [<Tag intent="danger">Failed</Tag>, <Pictogram name="cross" size={15} className="status-failed" />],
+    completed: [<Tag intent="success">Completed</Tag>, <Pictogram name="tick" size={15} className={AppClasses.STATUS_DONE} />],
+    failed: [<Tag intent="danger">Failed</Tag>, <Pictogram name="cross" size={15} className={AppClasses.STATUS_FAILED} />],
     processing: [<Tag intent="danger">Processing {percent}%</Tag>, <Spinner intent="danger" size={15} />],
     ready: [<Tag>Ready</Tag>, null],
     none: [null, null],
@@ -90,10 +91,10 @@ function StatusCells({ status, note, percent }: { status: RowStatus; note?: stri
   const [tag, pictogram] = cells[status];
   return (
     <>
-      <span className="cell" title={note}>
+      <span className={AppClasses.CELL} title={note}>
         {tag}
       </span>
-      <span className="cell last">{pictogram}</span>
+      <span className={classNames(AppClasses.CELL, AppClasses.LAST)}>{pictogram}</span>
     </>
   );
 }
@@ -110,9 +111,9 @@ function BatchProgress({ done, total, percent, label }: { done: number; total: n
   const elapsed = (Date.now() - started.current) / 1000;
   const left = fraction > 0.02 ? Math.round((elapsed / fraction) * (1 - fraction)) : null;
   return (
-    <span className="batch-progress">
+    <span className={AppClasses.BATCH_PROGRESS}>
       <ProgressBar intent="primary" value={fraction} stripes={false} />
-      <span className="batch-text">
+      <span className={AppClasses.BATCH_TEXT}>
         {label ?? `${done} / ${total}`}
         {left !== null && ` · about ${left < 60 ? `${left} s` : `${Math.ceil(left / 60)} min`} left`}
       </span>
@@ -148,13 +149,13 @@ export function ExportWindow() {
   };
 
   return (
-    <div className="window modal export" data-window="export" data-connected="yes">
-      <div className="sort">
+    <div className={classNames(AppClasses.WINDOW, AppClasses.MODAL, AppClasses.EXPORT)} data-window="export" data-connected="yes">
+      <div className={AppClasses.SORT}>
         <fieldset>
           <legend>Sort by</legend>
           <RadioGroup
             inline
-            className="radio-group"
+            className={AppClasses.RADIO_GROUP}
             disabled={s.exporting}
             selectedValue={s.sortOrder}
             onChange={(event) => void call('setSortOrder', { order: event.currentTarget.value as SortOrder })}
@@ -164,7 +165,7 @@ export function ExportWindow() {
             ))}
           </RadioGroup>
         </fieldset>
-        <fieldset className="output">
+        <fieldset className={AppClasses.OUTPUT}>
           <legend>Output Dir (Video)</legend>
           <InputGroup
             small
@@ -176,7 +177,7 @@ export function ExportWindow() {
           />
           <Checkbox
             inline
-            className="write-subtitles"
+            className={AppClasses.WRITE_SUBTITLES}
             label="Write subtitles beside clips"
             checked={s.writeSubtitles}
             disabled={s.exporting}
@@ -184,43 +185,43 @@ export function ExportWindow() {
           />
         </fieldset>
       </div>
-      <div className="header grid">
-        <span className="cell first">
+      <div className={classNames(AppClasses.HEADER, AppClasses.GRID)}>
+        <span className={classNames(AppClasses.CELL, AppClasses.FIRST)}>
           <Checkbox
             checked={s.selectAll}
             disabled={s.exporting}
             onChange={(event) => void call('selectAll', { checked: event.currentTarget.checked })}
           />
         </span>
-        <span className="cell">Title</span>
-        <span className="cell">Content</span>
-        <span className="cell">Start</span>
-        <span className="cell">End</span>
-        <span className="cell">Duration</span>
-        <span className="cell">Status</span>
-        <span className="cell last" />
+        <span className={AppClasses.CELL}>Title</span>
+        <span className={AppClasses.CELL}>Content</span>
+        <span className={AppClasses.CELL}>Start</span>
+        <span className={AppClasses.CELL}>End</span>
+        <span className={AppClasses.CELL}>Duration</span>
+        <span className={AppClasses.CELL}>Status</span>
+        <span className={classNames(AppClasses.CELL, AppClasses.LAST)} />
       </div>
-      <div className="content">
+      <div className={AppClasses.CONTENT}>
         {s.list.map((clip, i) => {
           const selected = s.selectedIds.includes(clip.id);
           const texts = s.rows[clip.id];
           return (
             <div
               key={clip.id}
-              className={classNames('line grid', { even: i % 2 === 1, selected: selected && !s.exporting })}
+              className={classNames(AppClasses.LINE, AppClasses.GRID, { [AppClasses.EVEN]: i % 2 === 1, [AppClasses.SELECTED]: selected && !s.exporting })}
               onClick={() => !s.exporting && void call('toggleClip', { clipId: clip.id })}
             >
-              <span className="cell first">
+              <span className={classNames(AppClasses.CELL, AppClasses.FIRST)}>
                 <Checkbox checked={selected} disabled={s.exporting} readOnly />
               </span>
-              <span className="cell left title-cell">
+              <span className={classNames(AppClasses.CELL, AppClasses.LEFT, AppClasses.TITLE_CELL)}>
                 <ClipThumbnail video={s.videoPath} clip={clip} />
                 {texts?.title}
               </span>
-              <span className="cell left ellipsis">{clip.text.replace(/\r?\n/g, ' ')}</span>
-              <span className="cell">{texts?.start}</span>
-              <span className="cell">{texts?.end}</span>
-              <span className="cell ellipsis">{texts?.duration}</span>
+              <span className={classNames(AppClasses.CELL, AppClasses.LEFT, AppClasses.ELLIPSIS)}>{clip.text.replace(/\r?\n/g, ' ')}</span>
+              <span className={AppClasses.CELL}>{texts?.start}</span>
+              <span className={AppClasses.CELL}>{texts?.end}</span>
+              <span className={classNames(AppClasses.CELL, AppClasses.ELLIPSIS)}>{texts?.duration}</span>
               <StatusCells
                 status={rowStatus(clip.id, selected, s)}
                 note={statusNote(clip.id, s)}
@@ -230,13 +231,13 @@ export function ExportWindow() {
           );
         })}
       </div>
-      <div className="modal-footer">
+      <div className={AppClasses.MODAL_FOOTER}>
         <div>
-          <Button className="footer-gap" onClick={() => window.close()}>
+          <Button className={AppClasses.FOOTER_GAP} onClick={() => window.close()}>
             Close
           </Button>
           {s.completedIds.length + Object.keys(s.failedIds).length > 0 && !s.exporting && (
-            <Button variant="outlined" className="footer-gap" onClick={() => void call('clearStatus')}>
+            <Button variant="outlined" className={AppClasses.FOOTER_GAP} onClick={() => void call('clearStatus')}>
               Clear Status
             </Button>
           )}
@@ -249,8 +250,8 @@ export function ExportWindow() {
             label={s.joining ? `Joining ${s.selectedIds.length} clips` : undefined}
           />
         )}
-        <div className="footer-right">
-          <span className="selected-count">
+        <div className={AppClasses.FOOTER_RIGHT}>
+          <span className={AppClasses.SELECTED_COUNT}>
             Selected: {s.selectedIds.length} / {s.list.length}
           </span>
           {REPORTS.map(({ kind, label }) => (
@@ -262,11 +263,11 @@ export function ExportWindow() {
             Join into one video…
           </Button>
           {s.exporting ? (
-            <Button intent="danger" className="export-button" onClick={() => void call('cancelExport')}>
+            <Button intent="danger" className={AppClasses.EXPORT_BUTTON} onClick={() => void call('cancelExport')}>
               Cancel
             </Button>
           ) : (
-            <Button intent="primary" className="export-button" disabled={nothingToDo} onClick={() => void call('exportSelection')}>
+            <Button intent="primary" className={AppClasses.EXPORT_BUTTON} disabled={nothingToDo} onClick={() => void call('exportSelection')}>
               Export Clip
             </Button>
           )}

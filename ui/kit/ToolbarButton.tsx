@@ -3,6 +3,7 @@ import classNames from 'classnames';
 import type { ReactNode } from 'react';
 import { keepFocusOnClick } from './mouse_focus';
 import { Pictogram, type PictogramName } from './pictograms';
+import { AppClasses } from './class_names';
 
 export interface ToolbarButtonProps {
   /** The button's own class beside `topbutton`; it also picks the pictogram's colour. */
@@ -23,7 +24,7 @@ export function ToolbarButton({ className, title, label, pictogram, disabled, lo
   return (
     <Button
       variant="minimal"
-      className={classNames('topbutton', className)}
+      className={classNames(AppClasses.TOPBUTTON, className)}
       title={title}
       disabled={disabled}
       loading={loading}
@@ -31,7 +32,7 @@ export function ToolbarButton({ className, title, label, pictogram, disabled, lo
       onMouseDown={keepFocusOnClick}
     >
       <Pictogram name={pictogram} size={25} />
-      <span className="label">{label}</span>
+      <span className={AppClasses.LABEL}>{label}</span>
     </Button>
   );
 }

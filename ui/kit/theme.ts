@@ -2,11 +2,12 @@ import { Classes } from '@blueprintjs/core';
 import { useEffect } from 'react';
 import { useSharedAction, useSharedState, type ThemeMode } from '../bridge/shared_view';
 import { useBridgeEvent } from '../bridge/use_bridge';
+import { AppClasses } from './class_names';
 
-export const THEME_LIGHT_CLASS = 'theme-light';
-export const THEME_DARK_CLASS = 'theme-dark';
+export const THEME_LIGHT_CLASS = AppClasses.THEME_LIGHT;
+export const THEME_DARK_CLASS = AppClasses.THEME_DARK;
 /** Our own surfaces are dark: under DARK, or under AUTO while the system asks for dark. */
-export const DARK_SURFACES_CLASS = 'surfaces-dark';
+export const DARK_SURFACES_CLASS = AppClasses.SURFACES_DARK;
 
 const SYSTEM_DARK = '(prefers-color-scheme: dark)';
 

@@ -1,6 +1,7 @@
 import { OverlayToaster, type Toaster } from '@blueprintjs/core';
 import { Pictogram } from './pictograms';
 import type { ToastPosition, ToastRequest } from './toasts';
+import { AppClasses } from './class_names';
 
 const toasters = new Map<ToastPosition, Promise<Toaster>>();
 
@@ -19,7 +20,7 @@ export async function showToast(position: ToastPosition, request: ToastRequest):
   toaster.show({
     message: request.message,
     intent: request.intent ?? 'success',
-    icon: <Pictogram name="tick" size={16} className="toast-tick" />,
+    icon: <Pictogram name="tick" size={16} className={AppClasses.TOAST_TICK} />,
     timeout: request.timeout,
     action: request.action,
   });

@@ -6,6 +6,7 @@ import { useClipThumbnail } from '../kit/clip_thumbnail';
 import { Pictogram, type PictogramName } from '../kit/pictograms';
 import { ClipTitleEditor } from './ClipTitleEditor';
 import type { Clip } from './editor_view_state';
+import { AppClasses } from '../kit/class_names';
 
 /** What the clip panel does for a row. */
 export interface ClipRowActions {
@@ -49,7 +50,7 @@ interface MenuEntry {
 
 function ClipMenu({ entries }: { entries: MenuEntry[] }) {
   return (
-    <Menu className="clip-menu">
+    <Menu className={AppClasses.CLIP_MENU}>
       {entries.map((entry, i) => (
         <Fragment key={entry.text}>
           {i > 0 && <MenuDivider />}
@@ -91,7 +92,7 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
       {(menu) => (
         <div
           ref={menu.ref}
-          className={classNames(menu.className, 'item', { selected })}
+          className={classNames(menu.className, AppClasses.ITEM, { [AppClasses.SELECTED]: selected })}
           onContextMenu={menu.onContextMenu}
           onClick={(event) => {
             event.stopPropagation();
@@ -103,14 +104,14 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
           }}
         >
           {exporting ? (
-            <Spinner intent="danger" size={25} className="icon" />
+            <Spinner intent="danger" size={25} className={AppClasses.ICON} />
           ) : thumbnail ? (
-            <img className="thumbnail" src={thumbnail} alt="" />
+            <img className={AppClasses.THUMBNAIL} src={thumbnail} alt="" />
           ) : (
-            <Pictogram name="clip-file" size={25} className="icon" />
+            <Pictogram name="clip-file" size={25} className={AppClasses.ICON} />
           )}
-          <div className="desc">
-            <div className="text">
+          <div className={AppClasses.DESC}>
+            <div className={AppClasses.TEXT}>
               {editing ? (
                 <ClipTitleEditor
                   initialText={shown}
@@ -122,11 +123,11 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
               )}
             </div>
             {exporting ? (
-              <span className="exporting">Exporting... {exportPercent}%</span>
+              <span className={AppClasses.EXPORTING}>Exporting... {exportPercent}%</span>
             ) : (
               <>
-                <span className="duration">{texts?.range}</span>
-                <span className="duration">{texts?.duration}</span>
+                <span className={AppClasses.DURATION}>{texts?.range}</span>
+                <span className={AppClasses.DURATION}>{texts?.duration}</span>
               </>
             )}
           </div>

@@ -12,6 +12,7 @@ import {
   useAction,
   useViewState,
 } from './editor_view_state';
+import { AppClasses } from '../kit/class_names';
 
 /** The side panel's list of clips. */
 export function ClipPanel() {
@@ -51,12 +52,12 @@ export function ClipPanel() {
     <>
       <PaneHeading>Clips</PaneHeading>
       <div
-        className="clips"
+        className={AppClasses.CLIPS}
         onClick={(event) => {
           if (event.target === event.currentTarget) void call('clearAll');
         }}
       >
-        {list.length === 0 && <div className="empty">No clip available.</div>}
+        {list.length === 0 && <div className={AppClasses.EMPTY}>No clip available.</div>}
         {list.map((clip, index) => (
           <ClipListItem
             key={clip.id}

@@ -2,6 +2,8 @@ import { Dialog, DialogBody, ProgressBar } from '@blueprintjs/core';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { selectedClipId, useAction, useViewState, type PreviewType } from './editor_view_state';
+import classNames from 'classnames';
+import { AppClasses, previewKindClass } from '../kit/class_names';
 
 const PREPARE_ACTION: Record<PreviewType, 'prepareClipPreview' | 'prepareClipVideoPreview'> = {
   AUDIO: 'prepareClipPreview',
@@ -46,7 +48,7 @@ export function ClipPreviewDialog() {
     <Dialog
       isOpen={isOpen}
       title={preparing ? 'Preparing...' : 'Preview'}
-      className={`modal preview preview-${type.toLowerCase()}`}
+      className={classNames(AppClasses.MODAL, AppClasses.PREVIEW, previewKindClass(type))}
       backdropClassName="backdrop-light"
       transitionDuration={0}
       canEscapeKeyClose={!preparing}
@@ -62,7 +64,7 @@ export function ClipPreviewDialog() {
         {preparing && (
           <>
             <ProgressBar intent="warning" />
-            <p className="preparing-note">Preparing the file, this may take a few minutes. Please wait.</p>
+            <p className={AppClasses.PREPARING_NOTE}>Preparing the file, this may take a few minutes. Please wait.</p>
           </>
         )}
         <Player
@@ -71,7 +73,7 @@ export function ClipPreviewDialog() {
           ref={(element: HTMLMediaElement | null) => {
             player.current = element;
           }}
-          className="preview-player"
+          className={AppClasses.PREVIEW_PLAYER}
           controls
           hidden={preparing}
         >

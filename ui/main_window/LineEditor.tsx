@@ -3,6 +3,7 @@ import classNames from 'classnames';
 import { useRef, useState, type KeyboardEvent, type Ref } from 'react';
 import { isComposing } from '../kit/composition';
 import type { EditedLine } from './use_line_editor';
+import { AppClasses } from '../kit/class_names';
 
 export interface LineEditorProps {
   /** The line it edits; null while closed. */
@@ -18,7 +19,7 @@ export function LineEditor({ line, onSave, onClose }: LineEditorProps) {
   return (
     <Dialog
       isOpen={line !== null}
-      className="modal editline"
+      className={classNames(AppClasses.MODAL, AppClasses.EDITLINE)}
       backdropClassName="backdrop-light"
       transitionDuration={0}
       canEscapeKeyClose
@@ -53,17 +54,17 @@ function LineField({ ref, initialText, onSave, onClose }: LineFieldProps) {
     }
   };
   return (
-    <div className="editline-body">
+    <div className={AppClasses.EDITLINE_BODY}>
       <textarea
         ref={ref}
-        className={classNames(Classes.INPUT, Classes.FILL, 'editline-text')}
+        className={classNames(Classes.INPUT, Classes.FILL, AppClasses.EDITLINE_TEXT)}
         rows={3}
         autoFocus
         value={text}
         onChange={(event) => setText(event.currentTarget.value)}
         onKeyDown={onKeyDown}
       />
-      <div className="editline-guide">
+      <div className={AppClasses.EDITLINE_GUIDE}>
         Press <Tag minimal>Enter</Tag> to save, <Tag minimal>Esc</Tag> to cancel, <Tag minimal>Shift + Enter</Tag> for
         newline.
       </div>

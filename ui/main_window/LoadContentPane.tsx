@@ -2,6 +2,7 @@ import { Button } from '@blueprintjs/core';
 import { lazy, Suspense, useEffect } from 'react';
 import { PaneHeading } from '../kit/PaneHeading';
 import { appConfig, useAction, useViewState } from './editor_view_state';
+import { AppClasses } from '../kit/class_names';
 
 const TranscribeDialog = lazy(() => import('./TranscribeDialog').then((m) => ({ default: m.TranscribeDialog })));
 
@@ -12,9 +13,9 @@ export function LoadContentPane() {
   const transcribeOpen = useViewState((s) => s.isModalTranscribeOpen);
   useEffect(() => void call('getAppConfig'), [call]);
   return (
-    <div className="load-content">
+    <div className={AppClasses.LOAD_CONTENT}>
       <PaneHeading>Load content</PaneHeading>
-      <div className="loadsrt">
+      <div className={AppClasses.LOADSRT}>
         <Button intent="primary" onClick={() => void call('loadSrtFromComputer')}>
           Load .srt from computer
         </Button>
@@ -22,7 +23,7 @@ export function LoadContentPane() {
         <Button intent="success" onClick={() => void call('requestAutoTranscribe')}>
           Auto Transcribe
         </Button>
-        <div className="ai-note">
+        <div className={AppClasses.AI_NOTE}>
           Note: An OpenAI key is required.
           <br />
           <br />

@@ -13,6 +13,8 @@ import { StatusFooter } from './StatusFooter';
 import { Toolbar } from './Toolbar';
 import { VideoPane } from './VideoPane';
 import { VideoSourceBar } from './VideoSourceBar';
+import classNames from 'classnames';
+import { AppClasses } from '../kit/class_names';
 
 // Dialogs load with their first opening, not at start-up.
 const ClipPreviewDialog = lazy(() => import('./ClipPreviewDialog').then((m) => ({ default: m.ClipPreviewDialog })));
@@ -28,7 +30,7 @@ function paneCase(current: EditorMode): PaneCase {
 function PrimaryPane() {
   const shown = paneCase(useViewState(mode));
   return (
-    <div className="primary" key={shown}>
+    <div className={AppClasses.PRIMARY} key={shown}>
       {shown === 'load' && <LoadContentPane />}
       {shown === 'lines' && <OutlineList />}
     </div>
@@ -39,7 +41,7 @@ function PrimaryPane() {
 function PrimaryColumn() {
   const videoShown = useViewState((s) => s.mode !== 'EMPTY' && s.appConfig?.showVideo !== false);
   return (
-    <div className="primary-column">
+    <div className={AppClasses.PRIMARY_COLUMN}>
       {videoShown && <VideoPane />}
       <PrimaryPane />
     </div>
@@ -67,11 +69,11 @@ export function MainWindow() {
     }, [call]),
   );
   return (
-    <div className="window-view main-window" data-window="main" data-connected="yes">
+    <div className={classNames(AppClasses.WINDOW_VIEW, AppClasses.MAIN_WINDOW)} data-window="main" data-connected="yes">
       <Toolbar />
       <VideoSourceBar />
-      <div className="main">
-        <div className="side">
+      <div className={AppClasses.MAIN}>
+        <div className={AppClasses.SIDE}>
           <ClipPanel />
         </div>
         <PrimaryColumn />

@@ -10,6 +10,7 @@ import { OutlineSearch } from './OutlineSearch';
 import { OutlineRows, type OutlineRowsHandle } from './OutlineRows';
 import { useLineEditor } from './use_line_editor';
 import { useLineSearch } from './use_line_search';
+import { AppClasses } from '../kit/class_names';
 
 const NO_LINES: SubtitleLine[] = [];
 const LineEditor = lazy(() => import('./LineEditor').then((m) => ({ default: m.LineEditor })));
@@ -67,7 +68,7 @@ export function OutlineList() {
   );
   const onRowClick = useCallback(
     (index: number, event: MouseEvent) => {
-      if ((event.target as HTMLElement).closest('.btn-speaker')) playRow(index, event.shiftKey);
+      if ((event.target as HTMLElement).closest(`.${AppClasses.BTN_SPEAKER}`)) playRow(index, event.shiftKey);
       else void selectRow(index, event.shiftKey);
     },
     [selectRow, playRow],
@@ -93,7 +94,7 @@ export function OutlineList() {
   );
 
   return (
-    <div className="outline-pane">
+    <div className={AppClasses.OUTLINE_PANE}>
       <PaneHeading>
         Outlines
         {search.search ? (
@@ -110,7 +111,7 @@ export function OutlineList() {
           <Button
             variant="minimal"
             size="small"
-            className="outline-search-open"
+            className={AppClasses.OUTLINE_SEARCH_OPEN}
             title="Search lines (Ctrl+F)"
             icon={<MagnifyingGlass size={14} />}
             onClick={openSearch}

@@ -5,6 +5,7 @@ import { memo, type MouseEvent } from 'react';
 import { keepFocusOnClick } from '../kit/mouse_focus';
 import type { SubtitleLine } from './editor_view_state';
 import type { PlayButtonShow } from './outline_rows';
+import { AppClasses, playCellClass } from '../kit/class_names';
 
 export const OUTLINE_ROW_HEIGHT = 26;
 
@@ -31,20 +32,20 @@ export const OutlineRow = memo(function OutlineRow(props: OutlineRowProps) {
   const { index, line, classes, marked, play, speaking, busy, match } = props;
   return (
     <div
-      className={classNames(classes, { 'search-match': match !== 'none', 'search-current': match === 'current' })}
+      className={classNames(classes, { [AppClasses.SEARCH_MATCH]: match !== 'none', [AppClasses.SEARCH_CURRENT]: match === 'current' })}
       data-index={index}
       style={{ transform: `translateY(${index * OUTLINE_ROW_HEIGHT}px)` }}
       onClick={(event) => props.onClick(index, event)}
       onDoubleClick={() => props.onDoubleClick(index)}
     >
-      <span className={classNames('play-cell', `play-${play}`)}>
+      <span className={classNames(AppClasses.PLAY_CELL, playCellClass(play))}>
         {busy ? (
-          <Spinner size={14} className="line-busy" />
+          <Spinner size={14} className={AppClasses.LINE_BUSY} />
         ) : (
           <Button
             variant="minimal"
             size="small"
-            className="btn-speaker"
+            className={AppClasses.BTN_SPEAKER}
             aria-label="Play line"
             tabIndex={-1}
             onMouseDown={keepFocusOnClick}
@@ -53,11 +54,11 @@ export const OutlineRow = memo(function OutlineRow(props: OutlineRowProps) {
           />
         )}
       </span>
-      <span className="number">{index + 1}</span>
-      <span className="text">{line.text.replace(/\r?\n/g, ' ')}</span>
-      <span className="mark">{marked && <Tag intent="danger">Start</Tag>}</span>
-      <span className="time">{line.startTime}</span>
-      <span className="time">{line.endTime}</span>
+      <span className={AppClasses.NUMBER}>{index + 1}</span>
+      <span className={AppClasses.TEXT}>{line.text.replace(/\r?\n/g, ' ')}</span>
+      <span className={AppClasses.MARK}>{marked && <Tag intent="danger">Start</Tag>}</span>
+      <span className={AppClasses.TIME}>{line.startTime}</span>
+      <span className={AppClasses.TIME}>{line.endTime}</span>
     </div>
   );
 });

@@ -8,6 +8,7 @@ import { OUTLINE_ROW_HEIGHT, OutlineRow } from './OutlineRow';
 import { playButtonShow, rowClasses, type SelectionView } from './outline_rows';
 import type { MatchMark } from './use_line_search';
 import { usePlayingLine } from './video_playhead';
+import { AppClasses } from '../kit/class_names';
 
 /** What the rest of the pane may ask of the list. */
 export interface OutlineRowsHandle {
@@ -87,14 +88,14 @@ export const OutlineRows = memo(function OutlineRows(props: OutlineRowsProps) {
   );
 
   return (
-    <div ref={scroller} className={classNames('outline', { clip: selection.mode === 'CLIP_SELECTED' })}>
-      <div className="outline-rows" style={{ height: rows.getTotalSize() }}>
+    <div ref={scroller} className={classNames(AppClasses.OUTLINE, { [AppClasses.CLIP]: selection.mode === 'CLIP_SELECTED' })}>
+      <div className={AppClasses.OUTLINE_ROWS} style={{ height: rows.getTotalSize() }}>
         {inSlotOrder(rows.getVirtualItems(), slots).map(({ index }) => (
           <OutlineRow
             key={index % slots}
             index={index}
             line={lines[index]}
-            classes={classNames(rowClasses(index, selection), { playing: index === playingLine })}
+            classes={classNames(rowClasses(index, selection), { [AppClasses.PLAYING]: index === playingLine })}
             marked={index === selection.markStartIndex}
             play={playButtonShow(index, selection)}
             speaking={playing && index === selection.startIndex}

@@ -3,6 +3,7 @@ import { MagnifyingGlass, X } from '@phosphor-icons/react';
 import type { KeyboardEvent } from 'react';
 import { isComposing } from '../kit/composition';
 import { keepFocusOnClick } from '../kit/mouse_focus';
+import { AppClasses } from '../kit/class_names';
 
 export interface OutlineSearchProps {
   query: string;
@@ -24,22 +25,22 @@ export function OutlineSearch({ query, current, count, onQuery, onStep, onClipEv
     else if (event.key === 'Escape') onClose();
   };
   return (
-    <span className="outline-search">
+    <span className={AppClasses.OUTLINE_SEARCH}>
       <InputGroup
         small
         autoFocus
-        className="outline-search-field"
-        leftElement={<MagnifyingGlass size={14} className="outline-search-icon" />}
+        className={AppClasses.OUTLINE_SEARCH_FIELD}
+        leftElement={<MagnifyingGlass size={14} className={AppClasses.OUTLINE_SEARCH_ICON} />}
         placeholder="Search lines"
         value={query}
         onChange={(event) => onQuery(event.currentTarget.value)}
         onKeyDown={onKeyDown}
-        rightElement={<span className="outline-search-count">{query ? `${current + 1} / ${count}` : ''}</span>}
+        rightElement={<span className={AppClasses.OUTLINE_SEARCH_COUNT}>{query ? `${current + 1} / ${count}` : ''}</span>}
       />
       <Button
         variant="minimal"
         size="small"
-        className="outline-search-clip"
+        className={AppClasses.OUTLINE_SEARCH_CLIP}
         disabled={count === 0}
         title="One clip for each matching line, or run of adjacent matching lines"
         onClick={onClipEvery}

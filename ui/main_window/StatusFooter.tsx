@@ -1,6 +1,7 @@
 import { HTMLSelect } from '@blueprintjs/core';
 import { Pictogram } from '../kit/pictograms';
 import { durationText, mode, sortClip, type SortOrder, useAction, useViewState } from './editor_view_state';
+import { AppClasses } from '../kit/class_names';
 
 const SORT_OPTIONS: { label: string; value: SortOrder }[] = [
   { label: 'Sequence (Asc)', value: 'START_END_ASC' },
@@ -16,20 +17,20 @@ export function StatusFooter() {
   const empty = useViewState(mode) === 'EMPTY';
   const duration = useViewState(durationText);
   return (
-    <div className="footer">
-      <div className="footer-cell">
+    <div className={AppClasses.FOOTER}>
+      <div className={AppClasses.FOOTER_CELL}>
         Sort Clips:&nbsp;
         <HTMLSelect
           minimal
-          className="sort-clip"
+          className={AppClasses.SORT_CLIP}
           value={order}
           disabled={empty}
           options={SORT_OPTIONS}
           onChange={(event) => void call('changeSortClip', { order: event.currentTarget.value as SortOrder })}
         />
       </div>
-      <div className="footer-cell" title="Duration">
-        <Pictogram name="clock" size={15} className="footer-clock" />
+      <div className={AppClasses.FOOTER_CELL} title="Duration">
+        <Pictogram name="clock" size={15} className={AppClasses.FOOTER_CLOCK} />
         Duration: {duration}
       </div>
     </div>

@@ -5,6 +5,7 @@ import { ToolbarButton } from '../kit/ToolbarButton';
 import { enabledCommands, savingProject, useAction, useStateReader, useViewState } from './editor_view_state';
 import { TOOLBAR_BUTTONS, type ToolbarButtonSpec } from './toolbar_buttons';
 import { togglePanePlayback } from './video_playhead';
+import { AppClasses } from '../kit/class_names';
 
 function groupsOf(buttons: ToolbarButtonSpec[]): Map<number | 'right', ToolbarButtonSpec[]> {
   const groups = new Map<number | 'right', ToolbarButtonSpec[]>();
@@ -46,17 +47,17 @@ export function Toolbar() {
   );
   const groups = [...GROUPS.entries()];
   return (
-    <div className="topbar">
-      <div className="topbar-left">
+    <div className={AppClasses.TOPBAR}>
+      <div className={AppClasses.TOPBAR_LEFT}>
         {groups
           .filter(([group]) => group !== 'right')
           .map(([group, buttons]) => (
-            <ButtonGroup key={group} className="topbar-group">
+            <ButtonGroup key={group} className={AppClasses.TOPBAR_GROUP}>
               {buttons.map(render)}
             </ButtonGroup>
           ))}
       </div>
-      <div className="topbar-right">{GROUPS.get('right')?.map(render)}</div>
+      <div className={AppClasses.TOPBAR_RIGHT}>{GROUPS.get('right')?.map(render)}</div>
     </div>
   );
 }

@@ -4,6 +4,8 @@ import { useBridgeEvent } from '../bridge/use_bridge';
 import { useLanguages } from '../kit/languages';
 import { inputVideoPath, useAction, useViewState } from './editor_view_state';
 import { SimulatedProgress } from './simulated_progress';
+import classNames from 'classnames';
+import { AppClasses } from '../kit/class_names';
 
 type TranscribePhase = 'EXTRACT_AUDIO' | 'TRANSCRIBE';
 
@@ -58,7 +60,7 @@ export function TranscribeDialog({ defaultLang }: TranscribeDialogProps) {
     <Dialog
       isOpen={isOpen}
       title="Auto Transcribe"
-      className="modal generate-srt"
+      className={classNames(AppClasses.MODAL, AppClasses.GENERATE_SRT)}
       transitionDuration={0}
       isCloseButtonShown={!processing}
       canEscapeKeyClose={!processing}
@@ -69,22 +71,22 @@ export function TranscribeDialog({ defaultLang }: TranscribeDialogProps) {
         {processing ? (
           <ProgressBar value={progress / 100} intent={phase === 'TRANSCRIBE' ? 'success' : 'primary'} />
         ) : (
-          <div className="formrow">
-            <span className="label">Video</span>
+          <div className={AppClasses.FORMROW}>
+            <span className={AppClasses.LABEL}>Video</span>
             <InputGroup small readOnly value={video} />
-            <span className="label">Language</span>
+            <span className={AppClasses.LABEL}>Language</span>
             <HTMLSelect
               fill
-              className="language"
+              className={AppClasses.LANGUAGE}
               value={lang}
               onChange={(event) => setLang(event.currentTarget.value)}
               options={languages.map(({ language, code }) => ({ label: language, value: code }))}
             />
             <span />
-            <span className="tip">Tip: You can set the default language in Settings</span>
+            <span className={AppClasses.TIP}>Tip: You can set the default language in Settings</span>
             <span />
             <Checkbox
-              className="consent"
+              className={AppClasses.CONSENT}
               checked={consent}
               onChange={(event) => setConsent(event.currentTarget.checked)}
               label="I am aware that proceeding with this action will incur a charge to my OpenAI account."

@@ -6,6 +6,8 @@ import { keepFocusOnClick } from '../kit/mouse_focus';
 import { inputVideoPath, useAction, useSelection, useViewState, type SubtitleLine } from './editor_view_state';
 import { playbackRange } from './playback_range';
 import { lineAt, onPlaybackToggle, setPlayingLine } from './video_playhead';
+import classNames from 'classnames';
+import { AppClasses } from '../kit/class_names';
 
 const NO_LINES: SubtitleLine[] = [];
 const MIN_HEIGHT = 120;
@@ -181,11 +183,11 @@ export function VideoPane() {
   };
 
   return (
-    <div className="video-pane" style={{ height }}>
-      <div className="video-frame">
+    <div className={AppClasses.VIDEO_PANE} style={{ height }}>
+      <div className={AppClasses.VIDEO_FRAME}>
         <video
           ref={player}
-          className="video-player"
+          className={AppClasses.VIDEO_PLAYER}
           src={source ?? undefined}
           preload="auto"
           onLoadedMetadata={onLoadedMetadata}
@@ -195,18 +197,18 @@ export function VideoPane() {
           onEnded={() => setPlaying(false)}
         />
         {making && 'percent' in making && (
-          <div className="video-making">
+          <div className={AppClasses.VIDEO_MAKING}>
             <span>Making a playable copy of the video… {making.percent} %</span>
             <ProgressBar value={making.percent / 100} animate={false} stripes={false} intent="primary" />
           </div>
         )}
-        {making && 'error' in making && <div className="video-making video-error">{making.error}</div>}
+        {making && 'error' in making && <div className={classNames(AppClasses.VIDEO_MAKING, AppClasses.VIDEO_ERROR)}>{making.error}</div>}
       </div>
-      <div className="video-controls">
+      <div className={AppClasses.VIDEO_CONTROLS}>
         <Button
           variant="minimal"
           size="small"
-          className="video-play"
+          className={AppClasses.VIDEO_PLAY}
           title="Play the selection (P)"
           disabled={!source}
           onMouseDown={keepFocusOnClick}
@@ -214,7 +216,7 @@ export function VideoPane() {
           text={playing ? 'Pause' : 'Play'}
           onClick={togglePlay}
         />
-        <div className="video-resize" title="Drag to resize the video" onPointerDown={onPointerDown} />
+        <div className={AppClasses.VIDEO_RESIZE} title="Drag to resize the video" onPointerDown={onPointerDown} />
       </div>
     </div>
   );

@@ -1,5 +1,6 @@
 import classNames from 'classnames';
 import type { EditorMode } from './editor_view_state';
+import { AppClasses } from '../kit/class_names';
 
 /** What a row's look depends on. */
 export interface SelectionView {
@@ -24,12 +25,13 @@ export function rowClasses(i: number, view: SelectionView): string {
     i > Math.min(markStartIndex, startIndex) &&
     i < Math.max(markStartIndex, startIndex);
   return classNames(
-    'row',
-    i % 2 ? 'odd' : 'even',
-    i === startIndex ? 'selected start' : i === endIndex && 'selected end',
-    { 'mark-start': i === markStartIndex },
-    { selection: range && i >= startIndex! && i <= endIndex! },
-    { 'marking-selection': marking },
+    AppClasses.ROW,
+    i % 2 ? AppClasses.ODD : AppClasses.EVEN,
+    i === startIndex && [AppClasses.SELECTED, AppClasses.START],
+    i !== startIndex && i === endIndex && [AppClasses.SELECTED, AppClasses.END],
+    { [AppClasses.MARK_START]: i === markStartIndex },
+    { [AppClasses.SELECTION]: range && i >= startIndex! && i <= endIndex! },
+    { [AppClasses.MARKING_SELECTION]: marking },
   );
 }
 

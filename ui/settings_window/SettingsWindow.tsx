@@ -5,6 +5,8 @@ import type { CutMode, ThemeMode } from '../bridge/shared_view';
 import { useLanguages } from '../kit/languages';
 import { useWindowTheme } from '../kit/theme';
 import { useAction, useViewState } from './settings_view_state';
+import classNames from 'classnames';
+import { AppClasses } from '../kit/class_names';
 
 /** The vendor's token prefix and a run of x: 44 characters, a key's length. */
 export const KEY_PLACEHOLDER = 'sk-'.padEnd(44, 'x');
@@ -45,9 +47,9 @@ function Choice<T extends string>(props: {
 
 function Panel({ label, children }: { label: string; children: ReactNode }) {
   return (
-    <div className="panel">
-      <span className="label">{label}</span>
-      <div className="content">{children}</div>
+    <div className={AppClasses.PANEL}>
+      <span className={AppClasses.LABEL}>{label}</span>
+      <div className={AppClasses.CONTENT}>{children}</div>
     </div>
   );
 }
@@ -93,11 +95,11 @@ export function SettingsWindow() {
   };
 
   return (
-    <form className="window modal settings" data-window="settings" data-connected="yes" onSubmit={(e) => void save(e)}>
-      <div className="settings-body">
+    <form className={classNames(AppClasses.WINDOW, AppClasses.MODAL, AppClasses.SETTINGS)} data-window="settings" data-connected="yes" onSubmit={(e) => void save(e)}>
+      <div className={AppClasses.SETTINGS_BODY}>
         <Panel label="Default Output Dir">
-          <InputGroup small readOnly className="output-dir" value={config?.outputDir ?? ''} />
-          <span className="desc">
+          <InputGroup small readOnly className={AppClasses.OUTPUT_DIR} value={config?.outputDir ?? ''} />
+          <span className={AppClasses.DESC}>
             All exported videos will be stored in this directory. This folder is set automatically by Vantelo.
           </span>
         </Panel>
@@ -105,7 +107,7 @@ export function SettingsWindow() {
           <InputGroup
             small
             name="openAIKey"
-            className="apikey"
+            className={AppClasses.APIKEY}
             inputRef={keyField}
             type={keyVisible ? 'text' : 'password'}
             placeholder={KEY_PLACEHOLDER}
@@ -120,8 +122,8 @@ export function SettingsWindow() {
               />
             }
           />
-          {config?.credentialStoreProblem && <span className="desc key-problem">{config.credentialStoreProblem}</span>}
-          <span className="desc">
+          {config?.credentialStoreProblem && <span className={classNames(AppClasses.DESC, AppClasses.KEY_PROBLEM)}>{config.credentialStoreProblem}</span>}
+          <span className={AppClasses.DESC}>
             Enter your OpenAI API Key to use the auto-transcribe feature. You can obtain it from the OpenAI website by
             signing up for an API account, or visit{' '}
             <a href={apiKeysPage} onClick={(e) => void openKeysPage(e)}>
@@ -134,24 +136,24 @@ export function SettingsWindow() {
             key={`${storedLang}:${languages.length}`}
             name="lang"
             fill
-            className="language"
+            className={AppClasses.LANGUAGE}
             defaultValue={storedLang}
             options={languages.map(({ language, code }) => ({ label: language, value: code }))}
           />
-          <span className="desc">Select default language for auto-transcribe.</span>
+          <span className={AppClasses.DESC}>Select default language for auto-transcribe.</span>
         </Panel>
         <Panel label="Cutting Clips">
-          <Choice name="cutMode" className="cut-mode-choice" choices={CUT_MODES} value={cutMode} onChange={setCutMode} />
-          <span className="desc">
+          <Choice name="cutMode" className={AppClasses.CUT_MODE_CHOICE} choices={CUT_MODES} value={cutMode} onChange={setCutMode} />
+          <span className={AppClasses.DESC}>
             Smart copies the picture between keyframes and encodes only the frames around them again: the same frames,
             many times faster. Re-encode everything encodes each clip's whole picture.
           </span>
         </Panel>
         <Panel label="Theme">
-          <Choice name="theme" className="theme-choice" choices={THEMES} value={theme} onChange={setTheme} />
+          <Choice name="theme" className={AppClasses.THEME_CHOICE} choices={THEMES} value={theme} onChange={setTheme} />
         </Panel>
       </div>
-      <div className="settings-footer">
+      <div className={AppClasses.SETTINGS_FOOTER}>
         <Button onClick={() => window.close()}>Close</Button>
         <Button type="submit" intent="primary">
           Save Changes
