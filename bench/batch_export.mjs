@@ -31,6 +31,8 @@ const firsts = Array.from({ length: CLIPS }, (_, k) => Math.min(lines - 2, Math.
 const app = await launch();
 try {
   const main = await connectedMain(app);
+  // VIDEO_PANE=hidden measures without the pane, whose seek on every click decodes a frame of the source.
+  if (process.env.VIDEO_PANE === 'hidden') await callBridge(main, 'setShowVideo', { shown: false });
   await Promise.all([callBridge(main, 'newVideo'), answerDialog(app, 'Select a video', 'file', video)]);
   await Promise.all([callBridge(main, 'loadSrtFromComputer'), answerDialog(app, 'Select srt file', 'file', subtitles)]);
   for (const first of firsts) {
