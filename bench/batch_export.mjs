@@ -8,7 +8,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { answerDialog, callBridge, connectedMain, launch } from '../tests/e2e/harness.mjs';
 
-const MINUTES = 30;
+// MINUTES shortens the source for quicker runs; CLICKS=off leaves the main window alone during the batches.
+const MINUTES = Number(process.env.MINUTES ?? 30);
+const CLICKING = process.env.CLICKS !== 'off';
 const CLIPS = 20;
 const folder = mkdtempSync(join(tmpdir(), 'vantelo-batch-'));
 const video = join(folder, 'long.mp4');
@@ -47,7 +49,7 @@ try {
   await callBridge(exporter, 'selectAll', { checked: true });
 
   const clicks = [];
-  let running = true;
+  let running = CLICKING;
   const clicking = (async () => {
     for (let i = 0; running; i++) {
       clicks.push(
@@ -81,7 +83,8 @@ try {
   const sorted = [...clicks].sort((a, b) => a - b);
   console.log(`batch of ${CLIPS} clips, smart: ${smart.toFixed(1)} s; full re-encode: ${batch.toFixed(1)} s; smart / re-encode ${(smart / batch).toFixed(3)}`);
   console.log(`the re-encode batch against the same FFmpeg runs by hand: ${hand.toFixed(1)} s; ratio ${(batch / hand).toFixed(2)}`);
-  console.log(`main window clicks during the batch: ${clicks.length}, median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms`);
+  if (clicks.length)
+    console.log(`main window clicks during the batch: ${clicks.length}, median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, max ${sorted.at(-1).toFixed(1)} ms`);
 } finally {
   await app.close();
   rmSync(folder, { recursive: true, force: true });
