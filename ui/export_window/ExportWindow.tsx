@@ -84,7 +84,9 @@ function StatusCells({ status, note, percent }: { status: RowStatus; note?: stri
   const cells: Record<RowStatus, [ReactNode, ReactNode]> = {
     completed: [<Tag intent="success">Completed</Tag>, <Pictogram name="tick" size={15} className={AppClasses.STATUS_DONE} />],
     failed: [<Tag intent="danger">Failed</Tag>, <Pictogram name="cross" size={15} className={AppClasses.STATUS_FAILED} />],
-    processing: [<Tag intent="danger">Processing {percent}%</Tag>, <Spinner intent="danger" size={15} />],
+    // The spinner fills with the percent instead of turning: a turning one repaints the window every
+    // frame for the whole batch, time the cuts need.
+    processing: [<Tag intent="danger">Processing {percent}%</Tag>, <Spinner intent="danger" size={15} value={percent / 100} />],
     ready: [<Tag>Ready</Tag>, null],
     none: [null, null],
   };

@@ -104,7 +104,8 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
           }}
         >
           {exporting ? (
-            <Spinner intent="danger" size={25} className={AppClasses.ICON} />
+            // Filled with the percent, not turning: a turning spinner repaints the window every frame of the cut.
+            <Spinner intent="danger" size={25} value={exportPercent / 100} className={AppClasses.ICON} />
           ) : thumbnail ? (
             <img className={AppClasses.THUMBNAIL} src={thumbnail} alt="" />
           ) : (
