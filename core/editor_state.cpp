@@ -89,6 +89,24 @@ Json toJson(const std::vector<ClipRef>& clips)
     return list;
 }
 
+std::vector<formats::Clip> plainClips(const std::vector<ClipRef>& clips)
+{
+    std::vector<formats::Clip> plain;
+    plain.reserve(clips.size());
+    for (const auto& clip : clips)
+        plain.push_back(*clip);
+    return plain;
+}
+
+std::vector<ClipRef> sharedClips(std::vector<formats::Clip> clips)
+{
+    std::vector<ClipRef> shared;
+    shared.reserve(clips.size());
+    for (auto& clip : clips)
+        shared.push_back(std::make_shared<formats::Clip>(std::move(clip)));
+    return shared;
+}
+
 Update& Update::with(Update other) &
 {
     std::size_t index = 0;

@@ -168,6 +168,11 @@ std::string stateJsonText(const EditorState& state, const Json& more);
 Json toJson(const ClipRef& clip);
 Json toJson(const std::vector<ClipRef>& clips);
 
+/** The clips as the files and reports hold them. */
+std::vector<formats::Clip> plainClips(const std::vector<ClipRef>& clips);
+/** Clips read from a file, as the state shares them. */
+std::vector<ClipRef> sharedClips(std::vector<formats::Clip> clips);
+
 /** selectionReset: no selection, no mark, mode READY. */
 Update selectionReset();
 /** newProjectState: the document back to its initial state; keeps appConfig, visibleStartIndex, modalPreviewType. */

@@ -35,12 +35,9 @@ Json valueJson(const T& value)
 
 std::vector<ClipRef> clipsFrom(const Json& value)
 {
-    std::vector<ClipRef> clips;
     if (!value.is_array())
-        return clips;
-    for (formats::Clip& clip : formats::clipsFromJson(value, "clips"))
-        clips.push_back(std::make_shared<formats::Clip>(std::move(clip)));
-    return clips;
+        return {};
+    return sharedClips(formats::clipsFromJson(value, "clips"));
 }
 
 struct ReportDialog {
@@ -292,9 +289,7 @@ QCoro::Task<std::string> ExportWindowController::outputPrefix()
 std::vector<media::BatchClip> ExportWindowController::batchOf(
     const std::vector<ClipRef>& clips, const std::string& prefix) const
 {
-    std::vector<formats::Clip> plain;
-    for (const ClipRef& clip : clips)
-        plain.push_back(*clip);
+    const std::vector<formats::Clip> plain = plainClips(clips);
     const std::vector<std::string> names
         = formats::clipFileNames(m_state.videoParts.file, m_state.videoParts.extension, plain);
     std::vector<media::BatchClip> batch;
@@ -427,9 +422,7 @@ QCoro::Task<Json> ExportWindowController::joinSelection()
 
 QCoro::Task<Json> ExportWindowController::saveReport(formats::ReportKind kind)
 {
-    std::vector<formats::Clip> clips;
-    for (const ClipRef& clip : selectedClips())
-        clips.push_back(*clip);
+    const std::vector<formats::Clip> clips = plainClips(selectedClips());
     if (clips.empty())
         co_return Json();
     const formats::PathParts& video = m_state.videoParts;

@@ -8,6 +8,16 @@ namespace vantelo::core {
 namespace {
 
 constexpr const char* kGuidesPage = "https://vantelo.dervalon.com/guides";
+constexpr char kStart[] = "start";
+constexpr char kEnd[] = "end";
+
+/** One of the editor's synchronous actions as a menu entry. */
+template <auto Action, auto... Args>
+QCoro::Task<> now(EditorStore& store)
+{
+    (store.*Action)(Args...);
+    co_return;
+}
 
 } // namespace
 
@@ -18,7 +28,6 @@ QCoro::Task<> EditorStore::openGuides()
 
 QCoro::Task<> EditorStore::appMenuClick(std::string id)
 {
-    // The lambdas are captureless: a coroutine's captures would not outlive its first wait.
     using MenuAction = std::function<QCoro::Task<>(EditorStore&)>;
     static const std::map<std::string_view, MenuAction> kMenu{
         {"new", &EditorStore::newVideo},
@@ -30,51 +39,15 @@ QCoro::Task<> EditorStore::appMenuClick(std::string id)
         {"settings", &EditorStore::openSettingsWindow},
         {"about", &EditorStore::about},
         {"doc", &EditorStore::openGuides},
-        {"undo",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.undo();
-                co_return;
-            }},
-        {"redo",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.redo();
-                co_return;
-            }},
-        {"mark_start",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.markLine("start");
-                co_return;
-            }},
-        {"mark_end",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.markLine("end");
-                co_return;
-            }},
-        {"clear_all",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.clearAll();
-                co_return;
-            }},
-        {"clip_preview",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.previewClip(PreviewType::AUDIO);
-                co_return;
-            }},
-        {"clip_preview_video",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.previewClip(PreviewType::VIDEO);
-                co_return;
-            }},
-        {"clip_edit",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.editClip();
-                co_return;
-            }},
-        {"clip_delete",
-            [](EditorStore& store) -> QCoro::Task<> {
-                store.deleteSelectedClip();
-                co_return;
-            }},
+        {"undo", now<&Editor::undo>},
+        {"redo", now<&Editor::redo>},
+        {"mark_start", now<&Editor::markLine, kStart>},
+        {"mark_end", now<&Editor::markLine, kEnd>},
+        {"clear_all", now<&Editor::clearAll>},
+        {"clip_preview", now<&Editor::previewClip, PreviewType::AUDIO>},
+        {"clip_preview_video", now<&Editor::previewClip, PreviewType::VIDEO>},
+        {"clip_edit", now<&Editor::editClip>},
+        {"clip_delete", now<&Editor::deleteSelectedClip>},
     };
     const auto item = kMenu.find(id);
     if (item != kMenu.end())

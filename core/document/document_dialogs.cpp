@@ -13,12 +13,4 @@ std::vector<services::FileFilter> oneFilter(std::string name, std::string extens
     return {services::FileFilter{std::move(name), {std::move(extension)}}};
 }
 
-std::vector<formats::Clip> plainClips(const std::vector<ClipRef>& clips)
-{
-    std::vector<formats::Clip> plain;
-    for (const auto& clip : clips)
-        plain.push_back(*clip);
-    return plain;
-}
-
 } // namespace vantelo::core::document

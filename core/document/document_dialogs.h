@@ -18,7 +18,4 @@ services::OpenDialogOptions openFileDialog(
 /** A save dialog's single filter. */
 std::vector<services::FileFilter> oneFilter(std::string name, std::string extension);
 
-/** The clips as the files store them. */
-std::vector<formats::Clip> plainClips(const std::vector<ClipRef>& clips);
-
 } // namespace vantelo::core::document

@@ -7,18 +7,6 @@
 #include "services/errors.h"
 
 namespace vantelo::core {
-namespace {
-
-std::vector<ClipRef> sharedClips(std::vector<formats::Clip> clips)
-{
-    std::vector<ClipRef> shared;
-    for (auto& clip : clips)
-        shared.push_back(std::make_shared<formats::Clip>(std::move(clip)));
-    return shared;
-}
-
-} // namespace
-
 QCoro::Task<> EditorStore::openProject()
 {
     co_await openProjectFile(std::nullopt);

@@ -35,7 +35,7 @@ QCoro::Task<> EditorStore::saveProjectSteps()
 {
     // The metadata is taken when the save is asked for, before any dialog.
     const Json project = formats::buildProjectDocument(
-        metadataNow(), {state().inputVideoPath, state().srtArray, document::plainClips(state().clips)});
+        metadataNow(), {state().inputVideoPath, state().srtArray, plainClips(state().clips)});
     const std::string target = co_await chooseSaveTarget();
     if (target.empty())
         co_return;

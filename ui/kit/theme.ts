@@ -4,25 +4,21 @@ import { useSharedAction, useSharedState, type ThemeMode } from '../bridge/share
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { AppClasses } from './class_names';
 
-export const THEME_LIGHT_CLASS = AppClasses.THEME_LIGHT;
-export const THEME_DARK_CLASS = AppClasses.THEME_DARK;
-/** Our own surfaces are dark: under DARK, or under AUTO while the system asks for dark. */
-export const DARK_SURFACES_CLASS = AppClasses.SURFACES_DARK;
-
 const SYSTEM_DARK = '(prefers-color-scheme: dark)';
 
 /** Sets the body classes of a theme; AUTO (or none) leaves the choice to the system. */
 export function applyTheme(body: HTMLElement, theme: ThemeMode | null | undefined): void {
-  body.classList.remove(THEME_LIGHT_CLASS, THEME_DARK_CLASS, Classes.DARK);
-  if (theme === 'DARK') body.classList.add(THEME_DARK_CLASS, Classes.DARK);
-  else if (theme === 'LIGHT') body.classList.add(THEME_LIGHT_CLASS);
+  body.classList.remove(AppClasses.THEME_LIGHT, AppClasses.THEME_DARK, Classes.DARK);
+  if (theme === 'DARK') body.classList.add(AppClasses.THEME_DARK, Classes.DARK);
+  else if (theme === 'LIGHT') body.classList.add(AppClasses.THEME_LIGHT);
   markSurfaces(body, window.matchMedia?.(SYSTEM_DARK).matches ?? false);
 }
 
+/** Our own surfaces are dark: under DARK, or under AUTO while the system asks for dark. */
 function markSurfaces(body: HTMLElement, systemDark: boolean): void {
   const dark =
-    body.classList.contains(THEME_DARK_CLASS) || (systemDark && !body.classList.contains(THEME_LIGHT_CLASS));
-  body.classList.toggle(DARK_SURFACES_CLASS, dark);
+    body.classList.contains(AppClasses.THEME_DARK) || (systemDark && !body.classList.contains(AppClasses.THEME_LIGHT));
+  body.classList.toggle(AppClasses.SURFACES_DARK, dark);
 }
 
 /** Keeps the surfaces in step with the system's colour scheme; answers the way to stop. */
