@@ -23,9 +23,11 @@ export function installFramePace(page) {
       const box = document.createElement('div');
       box.className = 'outline';
       Object.assign(box.style, { position: 'fixed', inset: '100px 0 30px 300px', zIndex: 100 });
-      const row = (i) => `<div class="row ${i % 2 ? 'odd' : 'even'}" style="position:static"><span></span><span class="number">${i + 1}</span>` +
+      const row = (i) => `<div class="row ${i % 2 ? 'odd' : 'even'}"><span></span><span class="number">${i + 1}</span>` +
         `<span class="text">the river town walked summer boots guest ${i}</span><span></span><span class="time">00:00:01,000</span><span class="time">00:00:02,000</span></div>`;
       box.innerHTML = Array.from({ length: 2000 }, (_, i) => row(i)).join('');
+      // The page's content policy drops style attributes, so the rows are put in flow through the CSSOM.
+      for (const element of box.children) element.style.position = 'static';
       document.body.appendChild(box);
       return box;
     };

@@ -11,6 +11,7 @@
 #include "shell/host_application.h"
 #include "shell/instance_channel.h"
 #include "shell/qt_text.h"
+#include "shell/software_drawing.h"
 #include "shell/window_icon.h"
 
 int main(int argc, char** argv)
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
             }
         }
 
+        host::drawInSoftwareWithoutGraphicsDriver();
         host::HostApplication host(platform::AppPaths::forCurrentUser());
         if (channel)
             QObject::connect(channel.get(), &host::InstanceChannel::handedOver, &host,
