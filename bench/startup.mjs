@@ -15,22 +15,26 @@ async function measure(program, pageSuffix) {
     await page.waitForFunction(() => document.querySelector('.topbar')?.offsetHeight > 0, { polling: 5, timeout: 30000 });
     const toolbar = Date.now() - started;
     await new Promise((resolve) => setTimeout(resolve, 1500));
-    return { toolbar, pss: treePssKiB(app.pid) };
+    // The page's own share: from its navigation to its first contentful paint, free of the process start.
+    const painted = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
+    return { toolbar, painted, pss: treePssKiB(app.pid) };
   } finally {
     await app.close();
   }
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ours = { toolbar: [], pss: [] };
-const floor = { toolbar: [], pss: [] };
+const ours = { toolbar: [], painted: [], pss: [] };
+const floor = { toolbar: [], painted: [], pss: [] };
 for (let i = 0; i < runs; i++) {
   for (const [into, program, page] of [[ours, undefined, '/index.html'], [floor, bare, '']]) {
-    const { toolbar, pss } = await measure(program, page);
+    const { toolbar, painted, pss } = await measure(program, page);
     into.toolbar.push(toolbar);
+    into.painted.push(painted);
     into.pss.push(pss);
   }
 }
 const mib = (kib) => (kib / 1024).toFixed(0);
 console.log(`start-up to the first rendered toolbar: median ${median(ours.toolbar)} ms, bare window ${median(floor.toolbar)} ms, ratio ${(median(ours.toolbar) / median(floor.toolbar)).toFixed(2)}`);
+console.log(`the page alone, navigation to first contentful paint: median ${median(ours.painted).toFixed(0)} ms, bare window ${median(floor.painted).toFixed(0)} ms`);
 console.log(`PSS of the process tree with the main window open: median ${mib(median(ours.pss))} MiB, bare window ${mib(median(floor.pss))} MiB, ratio ${(median(ours.pss) / median(floor.pss)).toFixed(2)}`);

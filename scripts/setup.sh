@@ -7,7 +7,7 @@ build="$root/build"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
+  qt6-base-dev qt6-declarative-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qtkeychain-qt6-dev
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libbrotli-dev libssl-dev libsecret-1-0 ffmpeg curl openssl
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   xvfb xauth xdotool dbus gnome-keyring libgtest-dev
