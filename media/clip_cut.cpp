@@ -62,7 +62,7 @@ QCoro::Task<services::RunResult> run(services::ToolServices& host, ToolCall call
                                      percent && onPercent)
                                      onPercent(*percent);
                              },
-        std::move(stopper)};
+        std::move(stopper), true};
     co_return co_await host.runCommand(call.tool, std::move(call.args), true, std::string(), std::move(watch));
 }
 

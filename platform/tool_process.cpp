@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
 #include <qcoro/qcoroprocess.h>
 
 #include "formats/text_lines.h"
@@ -30,6 +36,20 @@ std::string startFailure(const QString& program, const QString& reason)
     if (!file.isExecutable())
         return name + " cannot be started: " + path + " is not executable.";
     return name + " (" + path + ") could not be started: " + reason.toStdString();
+}
+
+/**
+ * Starts the program below the windows' priority: the cut still has every core the windows leave
+ * idle, but a click no longer waits behind the encoder.
+ */
+void startBelowWindows(QProcess& process)
+{
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier(
+        [](QProcess::CreateProcessArguments* arguments) { arguments->flags |= BELOW_NORMAL_PRIORITY_CLASS; });
+#else
+    process.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, 10); });
+#endif
 }
 
 /**
@@ -86,6 +106,8 @@ QCoro::Task<services::RunResult> runProcess(
                 watch.onOutputLine(line.toStdString());
             }
         });
+    if (watch.yieldsToWindows)
+        startBelowWindows(process);
     process.start(program, arguments);
     StartSettled settled(process);
     co_await settled;

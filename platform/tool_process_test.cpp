@@ -1,8 +1,10 @@
 #include "platform/tool_process.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -46,4 +48,20 @@ TEST(RunProcess, ARun_GivesItsStatusAndLines)
     EXPECT_EQ(result.code, 3);
     EXPECT_EQ(result.stdoutLines, std::vector<std::string>{"one"});
     EXPECT_EQ(result.stderrLines, std::vector<std::string>{"two"});
+}
+
+TEST(RunProcess, ARunThatYieldsToTheWindows_RunsBelowTheirPriority)
+{
+    const int own = getpriority(PRIO_PROCESS, 0);
+    const struct {
+        bool yields;
+        int niceness;
+    } cases[]{{false, own}, {true, std::min(own + 10, 19)}};
+    for (const auto& c : cases) {
+        vantelo::services::RunWatch watch;
+        watch.yieldsToWindows = c.yields;
+        // With no command, `nice` prints the niceness it runs at.
+        const auto result = runTask(runProcess(QStringLiteral("nice"), {}, {}, watch));
+        EXPECT_EQ(result.stdoutLines, std::vector<std::string>{std::to_string(c.niceness)}) << c.yields;
+    }
 }

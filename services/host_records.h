@@ -66,6 +66,9 @@ struct RunWatch {
     /** Each line of standard output as it arrives, without its terminator. */
     std::function<void(const std::string& line)> onOutputLine;
     std::shared_ptr<RunStopper> stopper;
+    /** A long run the user does not wait on from one moment to the next (a clip's cut) yields the processor to the
+     * windows. */
+    bool yieldsToWindows = false;
 };
 
 /** The operating system as the host reports it. */
