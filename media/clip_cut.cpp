@@ -62,7 +62,8 @@ QCoro::Task<services::RunResult> run(services::ToolServices& host, ToolCall call
                                      percent && onPercent)
                                      onPercent(*percent);
                              },
-        std::move(stopper), true};
+        std::move(stopper)};
+    watch.yieldsToWindows = true;
     co_return co_await host.runCommand(call.tool, std::move(call.args), true, std::string(), std::move(watch));
 }
 

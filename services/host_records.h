@@ -66,8 +66,7 @@ struct RunWatch {
     /** Each line of standard output as it arrives, without its terminator. */
     std::function<void(const std::string& line)> onOutputLine;
     std::shared_ptr<RunStopper> stopper;
-    /** A long run the user does not wait on from one moment to the next (a clip's cut) yields the processor to the
-     * windows. */
+    /** A long run such as a clip's cut yields the processor to the windows. */
     bool yieldsToWindows = false;
 };
 

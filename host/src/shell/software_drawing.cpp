@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QString>
 #include <QtGlobal>
 
 namespace vantelo::host {
@@ -16,13 +16,6 @@ namespace {
 
 constexpr std::array kSoftwareRendererMarks{
     "llvmpipe", "softpipe", "swrast", "swiftshader", "gdi generic", "microsoft basic render"};
-
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool rendererChosenInEnvironment()
 {
@@ -33,9 +26,9 @@ bool rendererChosenInEnvironment()
 
 bool isSoftwareRenderer(std::string_view rendererName)
 {
-    const std::string lower = lowerCase(rendererName);
-    return std::ranges::any_of(
-        kSoftwareRendererMarks, [&lower](const char* mark) { return lower.find(mark) != std::string::npos; });
+    const QString name = QString::fromUtf8(rendererName.data(), static_cast<qsizetype>(rendererName.size()));
+    return std::ranges::any_of(kSoftwareRendererMarks,
+        [&name](const char* mark) { return name.contains(QLatin1String(mark), Qt::CaseInsensitive); });
 }
 
 std::string openGlRendererName()
