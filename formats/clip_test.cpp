@@ -29,6 +29,8 @@ TEST(ClipFromJson, Records_ReadBackAndBadMembersAreNamed)
         {R"({"text":"t","startIndex":0,"endIndex":1,"start":0,"end":1,"duration":1})", "clips[3] has no id"},
         {R"({"id":"1","text":"t","startIndex":0.5,"endIndex":1,"start":0,"end":1,"duration":1})",
             "clips[3].startIndex is not a whole number"},
+        {R"({"id":"1","text":"t","startIndex":4.4e40,"endIndex":1,"start":0,"end":1,"duration":1})",
+            "clips[3].startIndex is out of range"},
         {R"({"id":"1","text":"t","startIndex":0,"endIndex":1,"start":"0","end":1,"duration":1})",
             "clips[3].start is not a number"},
         {R"({"id":"1","text":"t","startIndex":0,"endIndex":1,"start":0,"end":1,"duration":1,"title":5})",

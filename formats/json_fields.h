@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,8 +40,12 @@ inline double numberMember(const Json& object, const char* name, const std::stri
 inline long long integerMember(const Json& object, const char* name, const std::string& where)
 {
     const double value = numberMember(object, name, where);
-    if (value != static_cast<double>(static_cast<long long>(value)))
+    if (std::trunc(value) != value)
         throw std::invalid_argument(where + "." + name + " is not a whole number");
+    // Converting a number beyond the integer's range is undefined, so the range is checked first.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (value < -kLimit || value >= kLimit)
+        throw std::invalid_argument(where + "." + name + " is out of range");
     return static_cast<long long>(value);
 }
 
