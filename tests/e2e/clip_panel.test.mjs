@@ -122,6 +122,7 @@ describe('the clip panel', () => {
 
   it('deletes from the context menu, keeping CLIP_SELECTED with no row highlighted', async () => {
     await main.click('.clips .item:nth-child(2)', { button: 'right' });
+    await main.waitForSelector('.clip-menu');
     const [remove] = await main.$$('xpath/.//a[contains(., "Delete")]');
     await remove.click();
     await main.waitForFunction(() => document.querySelectorAll('.clips .item').length === 1, poll);

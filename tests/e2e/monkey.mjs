@@ -125,6 +125,8 @@ const steps = [
   [8, 'clip', (c) => clickOne(c.page, c.random, '.clips .item')],
   [9, 'clip menu', async (c) => {
     const opened = await clickOne(c.page, c.random, '.clips .item', { button: 'right' });
+    // The menu is loaded on the first right click.
+    await c.page.waitForSelector('.clip-menu', { timeout: 2000 }).catch(() => {});
     const item = await clickOne(c.page, c.random, '.bp6-menu-item:not(.bp6-disabled)');
     return `${opened} ${item}`;
   }],

@@ -1,12 +1,16 @@
-import { ContextMenu, Menu, MenuDivider, MenuItem, Spinner } from '@blueprintjs/core';
+import { Spinner } from '@blueprintjs/core';
 import classNames from 'classnames';
-import { Fragment, memo, useState } from 'react';
+import { lazy, memo, Suspense, useState } from 'react';
 import type { Json } from '../bridge/client';
 import { useClipThumbnail } from '../kit/clip_thumbnail';
-import { Pictogram, type PictogramName } from '../kit/pictograms';
+import { Pictogram } from '../kit/pictograms';
+import type { MenuEntry } from './ClipMenu';
 import { ClipTitleEditor } from './ClipTitleEditor';
 import type { Clip } from './editor_view_state';
 import { AppClasses } from '../kit/class_names';
+
+// The menu's popover machinery is a large part of the window's code and no start needs it.
+const ClipMenu = lazy(() => import('./ClipMenu').then((m) => ({ default: m.ClipMenu })));
 
 /** What the clip panel does for a row. */
 export interface ClipRowActions {
@@ -40,38 +44,12 @@ export interface ClipListItemProps {
   actions: ClipRowActions;
 }
 
-interface MenuEntry {
-  text: string;
-  pictogram: PictogramName;
-  run: () => void;
-  disabled?: boolean;
-  danger?: boolean;
-}
-
-function ClipMenu({ entries }: { entries: MenuEntry[] }) {
-  return (
-    <Menu className={AppClasses.CLIP_MENU}>
-      {entries.map((entry, i) => (
-        <Fragment key={entry.text}>
-          {i > 0 && <MenuDivider />}
-          <MenuItem
-            text={entry.text}
-            icon={<Pictogram name={entry.pictogram} size={16} />}
-            intent={entry.danger ? 'danger' : undefined}
-            disabled={entry.disabled}
-            onClick={entry.run}
-          />
-        </Fragment>
-      ))}
-    </Menu>
-  );
-}
-
 /** One clip: its pictogram, title, line range and duration, renaming in place and its context menu. */
 export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps) {
   const { clip, index, selected, exporting, anyExporting, exportPercent, texts, video, actions } = props;
   const thumbnail = useClipThumbnail(video, clip, actions.thumbnail);
   const [editing, setEditing] = useState(false);
+  const [menuAt, setMenuAt] = useState<{ left: number; top: number }>();
   const shown = clip.title || clip.text;
   const entries: MenuEntry[] = [
     { text: 'Edit Selection', pictogram: 'highlighter', run: actions.editSelection },
@@ -83,58 +61,56 @@ export const ClipListItem = memo(function ClipListItem(props: ClipListItemProps)
   // The clip being exported offers only to stop its export.
   const cancel: MenuEntry[] = [{ text: 'Cancel Export', pictogram: 'prohibit', run: actions.cancelExport, danger: true }];
   return (
-    <ContextMenu
-      content={<ClipMenu entries={exporting ? cancel : entries} />}
-      onContextMenu={() => {
+    <div
+      className={classNames(AppClasses.ITEM, { [AppClasses.SELECTED]: selected })}
+      onContextMenu={(event) => {
+        event.preventDefault();
         if (!exporting) actions.select(clip);
+        setMenuAt({ left: event.clientX, top: event.clientY });
+      }}
+      onClick={(event) => {
+        event.stopPropagation();
+        // Clicks in the menu, drawn elsewhere in the page, reach here through React's tree: not a row click.
+        if (event.currentTarget.contains(event.target as Node)) actions.select(clip);
+      }}
+      onDoubleClick={(event) => {
+        if (event.currentTarget.contains(event.target as Node)) setEditing(true);
       }}
     >
-      {(menu) => (
-        <div
-          ref={menu.ref}
-          className={classNames(menu.className, AppClasses.ITEM, { [AppClasses.SELECTED]: selected })}
-          onContextMenu={menu.onContextMenu}
-          onClick={(event) => {
-            event.stopPropagation();
-            // Clicks in the menu, drawn elsewhere in the page, reach here through React's tree: not a row click.
-            if (event.currentTarget.contains(event.target as Node)) actions.select(clip);
-          }}
-          onDoubleClick={(event) => {
-            if (event.currentTarget.contains(event.target as Node)) setEditing(true);
-          }}
-        >
-          {exporting ? (
-            // Filled with the percent, not turning: a turning spinner repaints the window every frame of the cut.
-            <Spinner intent="danger" size={25} value={exportPercent / 100} className={AppClasses.ICON} />
-          ) : thumbnail ? (
-            <img className={AppClasses.THUMBNAIL} src={thumbnail} alt="" />
-          ) : (
-            <Pictogram name="clip-file" size={25} className={AppClasses.ICON} />
-          )}
-          <div className={AppClasses.DESC}>
-            <div className={AppClasses.TEXT}>
-              {editing ? (
-                <ClipTitleEditor
-                  initialText={shown}
-                  onSave={(title) => actions.rename(title, index)}
-                  onClose={() => setEditing(false)}
-                />
-              ) : (
-                shown
-              )}
-            </div>
-            {exporting ? (
-              <span className={AppClasses.EXPORTING}>Exporting... {exportPercent}%</span>
-            ) : (
-              <>
-                <span className={AppClasses.DURATION}>{texts?.range}</span>
-                <span className={AppClasses.DURATION}>{texts?.duration}</span>
-              </>
-            )}
-          </div>
-          {menu.popover}
-        </div>
+      {exporting ? (
+        // Filled with the percent, not turning: a turning spinner repaints the window every frame of the cut.
+        <Spinner intent="danger" size={25} value={exportPercent / 100} className={AppClasses.ICON} />
+      ) : thumbnail ? (
+        <img className={AppClasses.THUMBNAIL} src={thumbnail} alt="" />
+      ) : (
+        <Pictogram name="clip-file" size={25} className={AppClasses.ICON} />
       )}
-    </ContextMenu>
+      <div className={AppClasses.DESC}>
+        <div className={AppClasses.TEXT}>
+          {editing ? (
+            <ClipTitleEditor
+              initialText={shown}
+              onSave={(title) => actions.rename(title, index)}
+              onClose={() => setEditing(false)}
+            />
+          ) : (
+            shown
+          )}
+        </div>
+        {exporting ? (
+          <span className={AppClasses.EXPORTING}>Exporting... {exportPercent}%</span>
+        ) : (
+          <>
+            <span className={AppClasses.DURATION}>{texts?.range}</span>
+            <span className={AppClasses.DURATION}>{texts?.duration}</span>
+          </>
+        )}
+      </div>
+      {menuAt && (
+        <Suspense fallback={null}>
+          <ClipMenu entries={exporting ? cancel : entries} at={menuAt} onClose={() => setMenuAt(undefined)} />
+        </Suspense>
+      )}
+    </div>
   );
 });

@@ -28,11 +28,14 @@ function renderPanel(state: Record<string, unknown>) {
 }
 
 const rows = () => [...document.querySelectorAll<HTMLElement>('.clips .item')];
-const menuItems = () =>
-  [...document.querySelectorAll<HTMLElement>('.clip-menu .bp6-menu-item')].map((item) => ({
+/** The context menu's items, once the menu (loaded on the first right click) is drawn. */
+async function menuItems() {
+  await screen.findByRole('menu');
+  return [...document.querySelectorAll<HTMLElement>('.clip-menu .bp6-menu-item')].map((item) => ({
     text: item.textContent,
     disabled: item.classList.contains('bp6-disabled'),
   }));
+}
 
 describe('ClipPanel', () => {
   afterEach(cleanup);
@@ -88,12 +91,12 @@ describe('ClipPanel', () => {
     ]);
   });
 
-  it('while A exports: a right click on B selects it and offers no Quick Export; on A it offers only to cancel', () => {
+  it('while A exports: a right click on B selects it and offers no Quick Export; on A it offers only to cancel', async () => {
     const fake = renderPanel({ clips: [clip('a'), clip('b')], exportingClipId: 'a' });
     expect(rows()[0].textContent).toContain('Exporting... 0%');
     act(() => void fireEvent.contextMenu(rows()[1], { clientX: 10, clientY: 10 }));
     expect(fake.calls()).toEqual([{ name: 'onClickClip', args: { clipId: 'b' } }]);
-    expect(menuItems()).toEqual([
+    expect(await menuItems()).toEqual([
       { text: 'Edit Selection', disabled: false },
       { text: 'Audio Preview', disabled: false },
       { text: 'Video Preview', disabled: false },
@@ -103,7 +106,7 @@ describe('ClipPanel', () => {
     cleanup();
     const again = renderPanel({ clips: [clip('a'), clip('b')], exportingClipId: 'a' });
     act(() => void fireEvent.contextMenu(rows()[0], { clientX: 10, clientY: 10 }));
-    expect(menuItems()).toEqual([{ text: 'Cancel Export', disabled: false }]);
+    expect(await menuItems()).toEqual([{ text: 'Cancel Export', disabled: false }]);
     fireEvent.click(screen.getByText('Cancel Export'));
     expect(again.calls()).toEqual([{ name: 'cancelExportClip', args: {} }]);
   });

@@ -6,18 +6,18 @@ import { showSuccessToast, type ToastRequest } from '../kit/toasts';
 import { ClipPanel } from './ClipPanel';
 import { type EditorMode, mode, useAction, useViewState } from './editor_view_state';
 import { LinePlayer } from './LinePlayer';
-import { LoadContentPane } from './LoadContentPane';
 import { mainWindowKeys } from './main_keys';
-import { OutlineList } from './OutlineList';
 import { StatusFooter } from './StatusFooter';
 import { Toolbar } from './Toolbar';
-import { VideoPane } from './VideoPane';
 import { VideoSourceBar } from './VideoSourceBar';
 import classNames from 'classnames';
 import { AppClasses } from '../kit/class_names';
 
-// Dialogs load with their first opening, not at start-up.
+// Dialogs load with their first opening, and the panes with the first video: a start shows neither.
 const ClipPreviewDialog = lazy(() => import('./ClipPreviewDialog').then((m) => ({ default: m.ClipPreviewDialog })));
+const LoadContentPane = lazy(() => import('./LoadContentPane').then((m) => ({ default: m.LoadContentPane })));
+const OutlineList = lazy(() => import('./OutlineList').then((m) => ({ default: m.OutlineList })));
+const VideoPane = lazy(() => import('./VideoPane').then((m) => ({ default: m.VideoPane })));
 
 type PaneCase = 'none' | 'load' | 'lines';
 
@@ -31,8 +31,10 @@ function PrimaryPane() {
   const shown = paneCase(useViewState(mode));
   return (
     <div className={AppClasses.PRIMARY} key={shown}>
-      {shown === 'load' && <LoadContentPane />}
-      {shown === 'lines' && <OutlineList />}
+      <Suspense fallback={null}>
+        {shown === 'load' && <LoadContentPane />}
+        {shown === 'lines' && <OutlineList />}
+      </Suspense>
     </div>
   );
 }
@@ -42,7 +44,11 @@ function PrimaryColumn() {
   const videoShown = useViewState((s) => s.mode !== 'EMPTY' && s.appConfig?.showVideo !== false);
   return (
     <div className={AppClasses.PRIMARY_COLUMN}>
-      {videoShown && <VideoPane />}
+      {videoShown && (
+        <Suspense fallback={null}>
+          <VideoPane />
+        </Suspense>
+      )}
       <PrimaryPane />
     </div>
   );
