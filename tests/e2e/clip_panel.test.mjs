@@ -120,6 +120,16 @@ describe('the clip panel', () => {
     await main.waitForFunction(() => !document.querySelector('.preview'), poll);
   });
 
+  it('closes the context menu on a click beside it and on Escape', async () => {
+    for (const close of [() => main.mouse.click(5, 5), () => main.keyboard.press('Escape')]) {
+      await main.click('.clips .item:nth-child(1)', { button: 'right' });
+      await main.waitForSelector('.clip-menu');
+      await close();
+      await main.waitForFunction(() => !document.querySelector('.clip-menu'), poll);
+    }
+    assert.ok(await main.$eval('.clips .item:nth-child(1)', (row) => row.classList.contains('selected')));
+  });
+
   it('deletes from the context menu, keeping CLIP_SELECTED with no row highlighted', async () => {
     await main.click('.clips .item:nth-child(2)', { button: 'right' });
     await main.waitForSelector('.clip-menu');
