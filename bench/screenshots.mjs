@@ -1,5 +1,5 @@
 // Writes PNG screenshots of the main window in the light and dark themes: empty, the load pane and
-// the line mode. Run: bench/screenshots.sh [OUTPUT_FOLDER]
+// the line mode with the search and the clip menu. Run: bench/screenshots.sh [OUTPUT_FOLDER]
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -70,6 +70,11 @@ try {
     await main.keyboard.type('the');
     await settle();
     await shoot(app, `main-${theme.toLowerCase()}-search`);
+    await main.keyboard.press('Escape');
+    await main.click('.clips .item:nth-child(2)', { button: 'right' });
+    await main.waitForSelector('.clip-menu');
+    await settle();
+    await shoot(app, `main-${theme.toLowerCase()}-clip-menu`);
     await main.keyboard.press('Escape');
     await callBridge(main, 'openExportWindow');
     const exporter = await app.page('/win-export.html');
