@@ -100,6 +100,10 @@ describe('the Export window', () => {
     const [exportButton] = await exporter.$$('xpath/.//button[contains(., "Export Clip")]');
     await exportButton.click();
     await exporter.waitForFunction(() => /Processing [1-9]\d*%/.test(document.querySelector('.export .content').textContent), poll);
+    // The percent is shown whole, not cut off by the column.
+    const shown = await exporter.$$eval('.export .content .bp6-tag > *', (texts) =>
+      texts.filter((t) => t.textContent.startsWith('Processing')).map((t) => t.scrollWidth <= t.clientWidth));
+    assert.deepEqual(shown, [true]);
     const [cancel] = await exporter.$$('xpath/.//button[contains(., "Cancel")]');
     await cancel.click();
     await exporter.waitForFunction(async () => !(await window.vanteloBridge).state.current.exporting, poll);
