@@ -1,6 +1,6 @@
 import { Spinner } from '@blueprintjs/core';
 import classNames from 'classnames';
-import { lazy, memo, Suspense, useState } from 'react';
+import { memo, Suspense, useState } from 'react';
 import type { Json } from '../bridge/client';
 import { useClipThumbnail } from '../kit/clip_thumbnail';
 import { Pictogram } from '../kit/pictograms';
@@ -8,9 +8,10 @@ import type { MenuEntry } from './ClipMenu';
 import { ClipTitleEditor } from './ClipTitleEditor';
 import type { Clip } from './editor_view_state';
 import { AppClasses } from '../kit/class_names';
+import { lazyView } from '../kit/lazy_view';
 
 // The menu's popover machinery is a large part of the window's code and no start needs it.
-const ClipMenu = lazy(() => import('./ClipMenu').then((m) => ({ default: m.ClipMenu })));
+const ClipMenu = lazyView(() => import('./ClipMenu'), 'ClipMenu');
 
 /** What the clip panel does for a row. */
 export interface ClipRowActions {

@@ -1,4 +1,4 @@
-import { Classes, ContextMenuPopover, Menu, MenuDivider, MenuItem } from '@blueprintjs/core';
+import { ContextMenuPopover, Menu, MenuDivider, MenuItem } from '@blueprintjs/core';
 import { Fragment } from 'react';
 import { Pictogram, type PictogramName } from '../kit/pictograms';
 import { AppClasses } from '../kit/class_names';
@@ -36,6 +36,6 @@ export function ClipMenu({ entries, at, onClose }: ClipMenuProps) {
       ))}
     </Menu>
   );
-  const dark = document.body.classList.contains(Classes.DARK);
-  return <ContextMenuPopover isOpen content={content} targetOffset={at} isDarkTheme={dark} onClose={onClose} />;
+  // Drawn in the page's body, which carries the theme's class.
+  return <ContextMenuPopover isOpen content={content} targetOffset={at} onClose={onClose} />;
 }

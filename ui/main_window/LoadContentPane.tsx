@@ -1,10 +1,11 @@
 import { Button } from '@blueprintjs/core';
-import { lazy, Suspense, useEffect } from 'react';
+import { Suspense, useEffect } from 'react';
 import { PaneHeading } from '../kit/PaneHeading';
 import { appConfig, useAction, useViewState } from './editor_view_state';
 import { AppClasses } from '../kit/class_names';
+import { lazyView } from '../kit/lazy_view';
 
-const TranscribeDialog = lazy(() => import('./TranscribeDialog').then((m) => ({ default: m.TranscribeDialog })));
+const TranscribeDialog = lazyView(() => import('./TranscribeDialog'), 'TranscribeDialog');
 
 /** Offers the two ways to subtitles for a chosen video: an SRT file or a transcription. */
 export function LoadContentPane() {

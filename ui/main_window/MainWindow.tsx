@@ -1,4 +1,4 @@
-import { lazy, Suspense, useCallback, useEffect } from 'react';
+import { Suspense, useCallback, useEffect } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { useWindowTheme } from '../kit/theme';
@@ -12,12 +12,13 @@ import { Toolbar } from './Toolbar';
 import { VideoSourceBar } from './VideoSourceBar';
 import classNames from 'classnames';
 import { AppClasses } from '../kit/class_names';
+import { lazyView } from '../kit/lazy_view';
 
 // Dialogs load with their first opening, and the panes with the first video: a start shows neither.
-const ClipPreviewDialog = lazy(() => import('./ClipPreviewDialog').then((m) => ({ default: m.ClipPreviewDialog })));
-const LoadContentPane = lazy(() => import('./LoadContentPane').then((m) => ({ default: m.LoadContentPane })));
-const OutlineList = lazy(() => import('./OutlineList').then((m) => ({ default: m.OutlineList })));
-const VideoPane = lazy(() => import('./VideoPane').then((m) => ({ default: m.VideoPane })));
+const ClipPreviewDialog = lazyView(() => import('./ClipPreviewDialog'), 'ClipPreviewDialog');
+const LoadContentPane = lazyView(() => import('./LoadContentPane'), 'LoadContentPane');
+const OutlineList = lazyView(() => import('./OutlineList'), 'OutlineList');
+const VideoPane = lazyView(() => import('./VideoPane'), 'VideoPane');
 
 type PaneCase = 'none' | 'load' | 'lines';
 

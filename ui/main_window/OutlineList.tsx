@@ -1,6 +1,6 @@
 import { Button } from '@blueprintjs/core';
 import { MagnifyingGlass } from '@phosphor-icons/react';
-import { lazy, Suspense, useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
+import { Suspense, useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
 import { useBridgeEvent } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { PaneHeading } from '../kit/PaneHeading';
@@ -11,9 +11,10 @@ import { OutlineRows, type OutlineRowsHandle } from './OutlineRows';
 import { useLineEditor } from './use_line_editor';
 import { useLineSearch } from './use_line_search';
 import { AppClasses } from '../kit/class_names';
+import { lazyView } from '../kit/lazy_view';
 
 const NO_LINES: SubtitleLine[] = [];
-const LineEditor = lazy(() => import('./LineEditor').then((m) => ({ default: m.LineEditor })));
+const LineEditor = lazyView(() => import('./LineEditor'), 'LineEditor');
 
 function playLinePlayer(): void {
   const player = document.getElementById('audio-player') as HTMLAudioElement | null;
