@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     vantelo::host::drawInSoftwareWithoutGraphicsDriver();
     QWebEngineView view;
     view.resize(1200, 1000);
-    view.setHtml(QStringLiteral("<title>Vantelo</title><div class=topbar style='height:60px'>bare</div>"));
+    view.setHtml(QStringLiteral("<title>Vantelo</title><div data-connected=yes><div class=topbar style='height:60px'>bare</div></div>"));
     view.show();
     return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 // Prints, paired in one run against a bare web-view window of the same size: the time from process
-// start to the first rendered toolbar, and the memory (PSS) of the whole process tree with the main
-// window open. Run: bench/startup.sh
+// start to the first painted toolbar and to a toolbar that answers, and the memory (PSS) of the whole
+// process tree with the main window open. Run: bench/startup.sh
 import { launch } from '../tests/e2e/harness.mjs';
 import { treePssKiB } from './process_memory.mjs';
 
@@ -12,29 +12,36 @@ async function measure(program, pageSuffix) {
   const app = await launch({ program });
   try {
     const page = await app.page(pageSuffix);
-    await page.waitForFunction(() => document.querySelector('.topbar')?.offsetHeight > 0, { polling: 5, timeout: 30000 });
-    const toolbar = Date.now() - started;
+    // Polled, so it waits for the page's main thread to be free: when the toolbar can answer a click.
+    await page.waitForFunction(() => document.querySelector('[data-connected="yes"] .topbar')?.offsetHeight > 0, {
+      polling: 5,
+      timeout: 30000,
+    });
+    const live = Date.now() - started;
     await new Promise((resolve) => setTimeout(resolve, 1500));
-    // The page's own share: from its navigation to its first contentful paint, free of the process start.
-    const painted = await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
-    return { toolbar, painted, pss: treePssKiB(app.pid) };
+    // The page's first contentful paint is its toolbar; timeOrigin puts it on the same clock as `started`.
+    const { origin, painted } = await page.evaluate(() => ({
+      origin: performance.timeOrigin,
+      painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+    }));
+    const toolbar = Math.round(origin + painted - started);
+    return { toolbar, live, painted, pss: treePssKiB(app.pid) };
   } finally {
     await app.close();
   }
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ours = { toolbar: [], painted: [], pss: [] };
-const floor = { toolbar: [], painted: [], pss: [] };
+const ours = { toolbar: [], live: [], painted: [], pss: [] };
+const floor = { toolbar: [], live: [], painted: [], pss: [] };
 for (let i = 0; i < runs; i++) {
   for (const [into, program, page] of [[ours, undefined, '/index.html'], [floor, bare, '']]) {
-    const { toolbar, painted, pss } = await measure(program, page);
-    into.toolbar.push(toolbar);
-    into.painted.push(painted);
-    into.pss.push(pss);
+    for (const [figure, value] of Object.entries(await measure(program, page))) into[figure].push(value);
   }
 }
 const mib = (kib) => (kib / 1024).toFixed(0);
-console.log(`start-up to the first rendered toolbar: median ${median(ours.toolbar)} ms, bare window ${median(floor.toolbar)} ms, ratio ${(median(ours.toolbar) / median(floor.toolbar)).toFixed(2)}`);
+const ratio = (figure) => (median(ours[figure]) / median(floor[figure])).toFixed(2);
+console.log(`start-up to the first painted toolbar: median ${median(ours.toolbar)} ms, bare window ${median(floor.toolbar)} ms, ratio ${ratio('toolbar')}`);
+console.log(`start-up to a toolbar that answers (connected, main thread free): median ${median(ours.live)} ms, bare window ${median(floor.live)} ms, ratio ${ratio('live')}`);
 console.log(`the page alone, navigation to first contentful paint: median ${median(ours.painted).toFixed(0)} ms, bare window ${median(floor.painted).toFixed(0)} ms`);
-console.log(`PSS of the process tree with the main window open: median ${mib(median(ours.pss))} MiB, bare window ${mib(median(floor.pss))} MiB, ratio ${(median(ours.pss) / median(floor.pss)).toFixed(2)}`);
+console.log(`PSS of the process tree with the main window open: median ${mib(median(ours.pss))} MiB, bare window ${mib(median(floor.pss))} MiB, ratio ${ratio('pss')}`);

@@ -1,6 +1,7 @@
 import { resolve } from 'node:path';
 import { defineConfig } from 'vitest/config';
 import { withoutBlueprintIconLoader } from './bundling/blueprint_icon_loader.ts';
+import { prerenderedFirstFrame } from './bundling/first_frame.ts';
 import { leftOutBlueprintPartsGuard, trimBlueprintStylesheet } from './bundling/blueprint_stylesheet.ts';
 
 const pages = resolve(import.meta.dirname, 'pages');
@@ -8,7 +9,11 @@ const pages = resolve(import.meta.dirname, 'pages');
 // Each page has its own first module; the three share the views' chunks and one stylesheet. The
 // host packs the output.
 export default defineConfig({
-  plugins: [withoutBlueprintIconLoader(), leftOutBlueprintPartsGuard()],
+  plugins: [
+    withoutBlueprintIconLoader(),
+    leftOutBlueprintPartsGuard(),
+    prerenderedFirstFrame('index.html', resolve(import.meta.dirname, 'main_window/first_frame.tsx')),
+  ],
   css: { postcss: { plugins: [trimBlueprintStylesheet()] } },
   root: pages,
   base: '/',

@@ -28,6 +28,16 @@ describe('the program at start-up', () => {
     assert.match(policy, /^default-src 'self'; img-src 'self' asset: https:\/\/asset\.localhost; media-src /);
   });
 
+  it('paints a first frame from the page itself, which the views then replace', async () => {
+    const session = await main.createCDPSession();
+    await session.send('Page.enable');
+    const { frameTree } = await session.send('Page.getFrameTree');
+    const { content: served } = await session.send('Page.getResourceContent', { frameId: frameTree.frame.id, url: main.url() });
+    const windows = await main.$$eval('#root > *', (views) => views.map((view) => view.getAttribute('data-connected')));
+    assert.match(served, /<div id="root"><div [^>]*data-connected="no"><div class="topbar">/);
+    assert.deepEqual(windows, ['yes']);
+  });
+
   it('refuses inline scripts and scripts from another origin', async () => {
     const server = createServer((_, res) => {
       res.setHeader('Content-Type', 'text/javascript');

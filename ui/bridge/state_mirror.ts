@@ -16,6 +16,11 @@ export class StateMirror {
     return this.state;
   }
 
+  /** Whether a snapshot from the controller is in. */
+  get connected(): boolean {
+    return this.seq >= 0;
+  }
+
   applySnapshot(state: State, seq: number): void {
     this.state = { ...state };
     this.seq = seq;

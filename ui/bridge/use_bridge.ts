@@ -1,6 +1,6 @@
 import { createContext, useCallback, useContext, useEffect, useSyncExternalStore } from 'react';
 import type { Bridge, EventHandler, Json } from './client';
-import type { State } from './state_mirror';
+import type { State, StateMirror } from './state_mirror';
 
 /** The window's bridge, connected before the first render. */
 export const BridgeContext = createContext<Bridge | null>(null);
@@ -20,14 +20,26 @@ export type CallAction<Actions> = <Name extends keyof Actions & string>(
   ...args: ArgumentsOf<Actions[Name]>
 ) => Promise<Json>;
 
+/** A value read from the window's state mirror, read again whenever the mirror changes. */
+function useMirrorValue<T>(read: (mirror: StateMirror) => T): T {
+  const { state } = useBridge();
+  const subscribe = useCallback((notify: () => void) => state.subscribe(notify), [state]);
+  const value = () => read(state);
+  // The same reading draws the page's first frame at build time.
+  return useSyncExternalStore(subscribe, value, value);
+}
+
 /**
  * One value read from the window's state. The component re-renders only when that value changes,
  * so the selector must answer a field (or something derived without new objects).
  */
 function useStateValue<T>(select: (state: State) => T): T {
-  const { state } = useBridge();
-  const subscribe = useCallback((notify: () => void) => state.subscribe(notify), [state]);
-  return useSyncExternalStore(subscribe, () => select(state.current));
+  return useMirrorValue((mirror) => select(mirror.current));
+}
+
+/** Whether the window's controller has answered; false in the page's first frame. */
+export function useConnected(): boolean {
+  return useMirrorValue((mirror) => mirror.connected);
 }
 
 /** Calls an action; its failures were shown by the action itself, so only a refusal is logged. */

@@ -1,5 +1,5 @@
 import { Suspense, useCallback, useEffect } from 'react';
-import { useBridgeEvent } from '../bridge/use_bridge';
+import { useBridgeEvent, useConnected } from '../bridge/use_bridge';
 import { bindKeys } from '../kit/key_map';
 import { useWindowTheme } from '../kit/theme';
 import { showSuccessToast, type ToastRequest } from '../kit/toasts';
@@ -58,6 +58,7 @@ function PrimaryColumn() {
 /** The main window: toolbar, video source, clips beside lines, footer, and the hidden line player. */
 export function MainWindow() {
   const call = useAction();
+  const connected = useConnected();
   const previewOpen = useViewState((s) => s.isModalPreviewOpen);
   useWindowTheme();
   useEffect(() => bindKeys(document, mainWindowKeys(call), async () => String(await call('osType'))), [call]);
@@ -76,7 +77,7 @@ export function MainWindow() {
     }, [call]),
   );
   return (
-    <div className={classNames(AppClasses.WINDOW_VIEW, AppClasses.MAIN_WINDOW)} data-window="main" data-connected="yes">
+    <div className={classNames(AppClasses.WINDOW_VIEW, AppClasses.MAIN_WINDOW)} data-window="main" data-connected={connected ? 'yes' : 'no'}>
       <Toolbar />
       <VideoSourceBar />
       <div className={AppClasses.MAIN}>
