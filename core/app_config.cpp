@@ -9,7 +9,6 @@ namespace {
 
 using services::BaseFolder;
 
-constexpr const char* kFile = "app.conf";
 constexpr const char* kService = "Vantelo";
 constexpr const char* kAccount = "openAIKey";
 
@@ -23,6 +22,7 @@ std::optional<std::string> keyIn(const Json& config)
 
 } // namespace
 
+const char* const kAppConfigFile = "app.conf";
 const char* const kCredentialStoreProblemMember = "credentialStoreProblem";
 const char* const kCredentialStoreProblem
     = "Vantelo cannot reach this desktop's password store (the Secret Service), so it can neither read nor save "
@@ -54,12 +54,12 @@ QCoro::Task<std::optional<Json>> AppConfig::saveSettings(Json changes)
 QCoro::Task<Json> AppConfig::load()
 {
     Json config;
-    if (co_await m_host.exists(kFile, BaseFolder::AppConfig)) {
-        config = formats::parseAppConf(co_await m_host.readText(kFile, BaseFolder::AppConfig));
+    if (co_await m_host.exists(kAppConfigFile, BaseFolder::AppConfig)) {
+        config = formats::parseAppConf(co_await m_host.readText(kAppConfigFile, BaseFolder::AppConfig));
     } else {
         config = formats::defaultAppConfig(m_host.videoFolder());
         co_await m_host.createFolder("", BaseFolder::AppConfig, true);
-        co_await m_host.writeText(kFile, formats::appConfText(config), BaseFolder::AppConfig);
+        co_await m_host.writeText(kAppConfigFile, formats::appConfText(config), BaseFolder::AppConfig);
     }
     const KeyRead read = co_await storedKey(config);
     config["openAIKey"] = read.key ? Json(*read.key) : Json();
@@ -82,7 +82,7 @@ QCoro::Task<AppConfig::KeyRead> AppConfig::storedKey(const Json& fileConfig)
         co_return KeyRead{legacyKey, true};
     }
     if (fileConfig.contains("openAIKey"))
-        co_await m_host.writeText(kFile, formats::appConfText(fileConfig), BaseFolder::AppConfig);
+        co_await m_host.writeText(kAppConfigFile, formats::appConfText(fileConfig), BaseFolder::AppConfig);
     co_return KeyRead{key, false};
 }
 
@@ -93,7 +93,7 @@ QCoro::Task<> AppConfig::setViewOption(std::string name, Json value)
     if (!current.is_object())
         current = co_await load();
     const Json merged = formats::mergedAppConfig(current, Json{{name, std::move(value)}});
-    co_await m_host.writeText(kFile, formats::appConfText(merged), BaseFolder::AppConfig);
+    co_await m_host.writeText(kAppConfigFile, formats::appConfText(merged), BaseFolder::AppConfig);
     m_host.emitEvent("settings_updated", Json{{"configData", merged}});
     m_store(merged);
 }
@@ -111,10 +111,20 @@ QCoro::Task<Json> AppConfig::applySettings(Json changes)
         if (key)
             throw services::AppError(kCredentialStoreProblem);
     }
-    co_await m_host.writeText(kFile, formats::appConfText(merged), BaseFolder::AppConfig);
+    co_await m_host.writeText(kAppConfigFile, formats::appConfText(merged), BaseFolder::AppConfig);
     m_host.emitEvent("settings_updated", Json{{"configData", merged}});
     m_store(merged);
     co_return merged;
+}
+
+std::string themeBodyClasses(const Json& config)
+{
+    const Json theme = configValue(config, "theme");
+    if (theme == "DARK")
+        return "theme-dark bp6-dark surfaces-dark";
+    if (theme == "LIGHT")
+        return "theme-light";
+    return "";
 }
 
 Json configValue(const Json& config, const std::string& name)

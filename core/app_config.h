@@ -57,6 +57,16 @@ private:
 extern const char* const kCredentialStoreProblemMember;
 extern const char* const kCredentialStoreProblem;
 
+/** The configuration's file in the configuration folder. */
+extern const char* const kAppConfigFile;
+
+/**
+ * The classes the views give a page's body for the configuration's theme (as its `applyTheme`
+ * does), so that a page is drawn in its theme from its first paint. AUTO, or anything else, has
+ * none: the views follow the system's scheme once they run.
+ */
+std::string themeBodyClasses(const Json& config);
+
 /** A member of a window's configuration; null while none is loaded or when it lacks the member. */
 Json configValue(const Json& config, const std::string& name);
 

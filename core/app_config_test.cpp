@@ -142,3 +142,19 @@ TEST_F(AppConfigTest, SaveSettings_ReportsAFailureAndAnswersNothing)
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["theme"], "DARK");
 }
+
+TEST(ThemeBodyClasses, EachThemeGivesTheClassesTheViewsSetAndAnythingElseNone)
+{
+    const std::vector<std::pair<Json, std::string>> cases{
+        {Json{{"theme", "DARK"}}, "theme-dark bp6-dark surfaces-dark"},
+        {Json{{"theme", "LIGHT"}}, "theme-light"},
+        {Json{{"theme", "AUTO"}}, ""},
+        {Json{{"lang", "en"}}, ""},
+        {Json{{"theme", "\"><script>alert(1)</script>"}}, ""},
+        {Json{{"theme", 1}}, ""},
+        {Json::array(), ""},
+        {Json(), ""},
+    };
+    for (const auto& [config, classes] : cases)
+        EXPECT_EQ(themeBodyClasses(config), classes) << config.dump();
+}

@@ -96,6 +96,22 @@ TEST(ContentServer, Page_CarriesItsPolicyInTheMetaElement)
         R"(<meta http-equiv="Content-Security-Policy" content=")" + securityPolicy(kTable[2]) + R"(">index)");
 }
 
+TEST(ContentServer, Page_StartsWithTheBodyClassesAskedForAtEachServe)
+{
+    const auto page = compress(R"(<body class="__VANTELO_BODY_CLASSES__">)");
+    const auto script = compress("__VANTELO_BODY_CLASSES__");
+    const std::vector<ContentEntry> table{{"/index.html", page, {}, {}}, {"/assets/a.js", script, {}, {}}};
+    std::string theme = "theme-dark bp6-dark surfaces-dark";
+    ContentServer server(
+        table, [](const std::string&) {}, [&theme] { return theme; });
+
+    EXPECT_EQ(server.serve("/index.html")->body, R"(<body class="theme-dark bp6-dark surfaces-dark">)");
+    theme = "theme-light";
+    EXPECT_EQ(server.serve("/index.html")->body, R"(<body class="theme-light">)") << "a theme saved since applies";
+    EXPECT_EQ(server.serve("/assets/a.js")->body, "__VANTELO_BODY_CLASSES__") << "only pages are filled in";
+    EXPECT_EQ(ContentServer(table, [](const std::string&) {}).serve("/index.html")->body, R"(<body class="">)");
+}
+
 TEST(SecurityPolicy, InlineHashes_ExtendScriptAndStyleSources)
 {
     EXPECT_EQ(securityPolicy(kTable[3]), kConfiguredPolicy);

@@ -1,7 +1,10 @@
 import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, connectedMain, findWindows, launch, windowSize } from './harness.mjs';
+import { callBridge, connectedMain, findWindows, launch, servedHtml, windowSize } from './harness.mjs';
 
 describe('the program at start-up', () => {
   let app;
@@ -29,12 +32,10 @@ describe('the program at start-up', () => {
   });
 
   it('paints a first frame from the page itself, which the views then replace', async () => {
-    const session = await main.createCDPSession();
-    await session.send('Page.enable');
-    const { frameTree } = await session.send('Page.getFrameTree');
-    const { content: served } = await session.send('Page.getResourceContent', { frameId: frameTree.frame.id, url: main.url() });
+    const served = await servedHtml(main);
     const windows = await main.$$eval('#root > *', (views) => views.map((view) => view.getAttribute('data-connected')));
     assert.match(served, /<div id="root"><div [^>]*data-connected="no"><div class="topbar">/);
+    assert.match(served, /<body class="">/, 'a new configuration follows the system: no theme classes');
     assert.deepEqual(windows, ['yes']);
   });
 
@@ -86,6 +87,28 @@ describe('the program at start-up', () => {
     assert.equal(await main.title(), 'Vantelo');
     assert.ok(await main.$('#root'));
     await main.goto('vantelo://localhost/index.html');
+  });
+});
+
+describe('a start with the dark theme saved', () => {
+  let app;
+  before(async () => {
+    const home = mkdtempSync(join(tmpdir(), 'vantelo-home-'));
+    mkdirSync(join(home, '.config', 'com.dervalon.vantelo'), { recursive: true });
+    writeFileSync(join(home, '.config', 'com.dervalon.vantelo', 'app.conf'), JSON.stringify({ lang: 'en', theme: 'DARK' }));
+    app = await launch({ home });
+  });
+  after(async () => {
+    await app.close();
+    rmSync(app.home, { recursive: true, force: true });
+  });
+
+  it('is served dark, so that its first paint is dark, and the views keep those classes', async () => {
+    const main = await connectedMain(app);
+    assert.match(await servedHtml(main), /<body class="theme-dark bp6-dark surfaces-dark">/);
+    await main.waitForFunction(async () => (await window.vanteloBridge).state.current.appConfig?.theme === 'DARK');
+    const classes = await main.evaluate(() => [...document.body.classList].sort());
+    assert.deepEqual(classes, ['bp6-dark', 'surfaces-dark', 'theme-dark']);
   });
 });
 

@@ -117,6 +117,16 @@ export async function launch({ home, program = VANTELO, args = [] } = {}) {
   return app;
 }
 
+/** The page's HTML as the host served it, before any script changed the document. */
+export async function servedHtml(page) {
+  const session = await page.createCDPSession();
+  await session.send('Page.enable');
+  const { frameTree } = await session.send('Page.getFrameTree');
+  const { content } = await session.send('Page.getResourceContent', { frameId: frameTree.frame.id, url: page.url() });
+  await session.detach();
+  return content;
+}
+
 /** The main window's page once its view has connected to the editor store. */
 export async function connectedMain(app) {
   const main = await app.page('/index.html');

@@ -36,16 +36,20 @@ interface ConfigPayload {
 
 /**
  * A window's theme: loads the configuration once, applies its theme whenever it changes, and
- * applies the theme of every `settings_updated` at once.
+ * applies the theme of every `settings_updated` at once. The host serves each page with the saved
+ * theme's body classes already set, as `applyTheme` sets them.
  */
 export function useWindowTheme(): void {
   const call = useSharedAction();
-  const theme = useSharedState((state) => state.appConfig?.theme);
+  // Null until the configuration is in; until then the page keeps the theme the host served it with.
+  const theme = useSharedState((state) => (state.appConfig ? (state.appConfig.theme ?? 'AUTO') : null));
   useEffect(() => {
     void call('getAppConfig');
     return followSystemScheme(document.body);
   }, [call]);
-  useEffect(() => applyTheme(document.body, theme), [theme]);
+  useEffect(() => {
+    if (theme) applyTheme(document.body, theme);
+  }, [theme]);
   useBridgeEvent('settings_updated', onSettingsUpdated);
 }
 

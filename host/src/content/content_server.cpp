@@ -10,6 +10,7 @@ namespace vantelo::content {
 namespace {
 
 constexpr std::string_view kPolicyPlaceholder = "__VANTELO_CSP__";
+constexpr std::string_view kBodyClassesPlaceholder = "__VANTELO_BODY_CLASSES__";
 constexpr std::string_view kIndexPage = "/index.html";
 
 struct Directive {
@@ -38,6 +39,13 @@ std::string directiveText(std::string_view name, const std::vector<std::string_v
 bool endsWith(std::string_view text, std::string_view suffix)
 {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+void replaceFirst(std::string& text, std::string_view placeholder, const std::string& value)
+{
+    const auto at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
 }
 
 int hexValue(char c)
@@ -127,10 +135,18 @@ std::string mimeTypeFor(std::string_view key)
     return "application/octet-stream";
 }
 
-ContentServer::ContentServer(const std::vector<ContentEntry>& table, DiagnosticSink diagnostics)
+ContentServer::ContentServer(
+    const std::vector<ContentEntry>& table, DiagnosticSink diagnostics, BodyClasses bodyClasses)
     : m_table(table)
     , m_diagnostics(std::move(diagnostics))
+    , m_bodyClasses(std::move(bodyClasses))
 {
+}
+
+void ContentServer::fillPlaceholders(const ContentEntry& page, std::string& html) const
+{
+    replaceFirst(html, kPolicyPlaceholder, securityPolicy(page));
+    replaceFirst(html, kBodyClassesPlaceholder, m_bodyClasses ? m_bodyClasses() : std::string());
 }
 
 const ContentEntry* ContentServer::find(std::string_view key) const
@@ -170,11 +186,8 @@ std::optional<ContentResponse> ContentServer::serve(std::string_view requestPath
         return std::nullopt;
     }
     ContentResponse response{std::string(entry->path), mimeTypeFor(entry->path), std::move(body)};
-    if (endsWith(entry->path, ".html")) {
-        const auto at = response.body.find(kPolicyPlaceholder);
-        if (at != std::string::npos)
-            response.body.replace(at, kPolicyPlaceholder.size(), securityPolicy(*entry));
-    }
+    if (endsWith(entry->path, ".html"))
+        fillPlaceholders(*entry, response.body);
     return response;
 }
 

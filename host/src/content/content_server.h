@@ -17,12 +17,17 @@ struct ContentResponse {
     std::string body;
 };
 
-/** Serves the content table: path fall-backs, content types and each page's security policy. */
+/**
+ * Serves the content table: path fall-backs, content types, and each page's security policy and
+ * starting body classes.
+ */
 class ContentServer {
 public:
     using DiagnosticSink = std::function<void(const std::string&)>;
+    /** The classes a page's body starts with, asked for each page served; none without it. */
+    using BodyClasses = std::function<std::string()>;
 
-    ContentServer(const std::vector<ContentEntry>& table, DiagnosticSink diagnostics);
+    ContentServer(const std::vector<ContentEntry>& table, DiagnosticSink diagnostics, BodyClasses bodyClasses = {});
 
     /** Answers a request path (still percent-encoded, as the URL carries it); nothing when no entry fits. */
     std::optional<ContentResponse> serve(std::string_view requestPath) const;
@@ -30,8 +35,11 @@ public:
 private:
     const ContentEntry* find(std::string_view key) const;
 
+    void fillPlaceholders(const ContentEntry& page, std::string& html) const;
+
     const std::vector<ContentEntry>& m_table;
     DiagnosticSink m_diagnostics;
+    BodyClasses m_bodyClasses;
 };
 
 /** The configured policy extended with a page's inline-code hashes. */

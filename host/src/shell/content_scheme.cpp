@@ -42,9 +42,11 @@ QUrl contentUrl(const QString& page)
     return url;
 }
 
-ContentSchemeHandler::ContentSchemeHandler(QObject* parent)
+ContentSchemeHandler::ContentSchemeHandler(content::ContentServer::BodyClasses bodyClasses, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent)
-    , m_server(content::contentTable(), [](const std::string& line) { std::cerr << line << std::endl; })
+    , m_server(
+          content::contentTable(), [](const std::string& line) { std::cerr << line << std::endl; },
+          std::move(bodyClasses))
 {
 }
 

@@ -22,7 +22,7 @@ QUrl contentUrl(const QString& page);
 class ContentSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
-    explicit ContentSchemeHandler(QObject* parent = nullptr);
+    explicit ContentSchemeHandler(content::ContentServer::BodyClasses bodyClasses = {}, QObject* parent = nullptr);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:

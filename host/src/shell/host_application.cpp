@@ -1,16 +1,20 @@
 #include "shell/host_application.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineProfile>
 
+#include "core/app_config.h"
 #include "core/config_window_controller.h"
 #include "core/export_window_controller.h"
 #include "core/main_window_controller.h"
+#include "formats/app_conf.h"
 #include "media/transcription.h"
+#include "platform/read_file.h"
 #include "platform/unfinished_files.h"
 #include "shell/asset_scheme.h"
 #include "shell/content_scheme.h"
@@ -21,6 +25,21 @@
 #include "shell/window_manager.h"
 
 namespace vantelo::host {
+namespace {
+
+/** The body classes of the theme saved in the configuration folder; none when it cannot be read. */
+std::string savedThemeBodyClasses(const QString& configFolder)
+{
+    const auto text = platform::readWholeFile((configFolder + QString::fromLatin1(core::kAppConfigFile)).toStdString());
+    try {
+        return core::themeBodyClasses(text ? formats::parseAppConf(*text) : core::Json());
+    } catch (const std::invalid_argument&) {
+        // The views report a damaged file when they load it; until then the page has the light theme.
+        return {};
+    }
+}
+
+} // namespace
 
 HostApplication::HostApplication(platform::AppPaths paths, QObject* parent)
     : QObject(parent)
@@ -29,7 +48,8 @@ HostApplication::HostApplication(platform::AppPaths paths, QObject* parent)
     m_profile = new QWebEngineProfile(QStringLiteral("vantelo"), this);
     m_profile->setPersistentStoragePath(m_paths.appData + QStringLiteral("webview"));
     m_profile->setCachePath(m_paths.cache + QStringLiteral("webview"));
-    m_contentHandler = new ContentSchemeHandler(this);
+    m_contentHandler
+        = new ContentSchemeHandler([config = m_paths.config] { return savedThemeBodyClasses(config); }, this);
     m_profile->installUrlSchemeHandler(kContentScheme, m_contentHandler);
     m_scopes = std::make_unique<HostScopes>(m_paths, media::kTranscriptionEndpoint);
     // Grants come back before any window exists.
