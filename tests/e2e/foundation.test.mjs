@@ -2,9 +2,9 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, connectedMain, findWindows, launch, servedHtml, windowSize } from './harness.mjs';
+import { appConfPath, callBridge, connectedMain, findWindows, launch, servedHtml, windowSize } from './harness.mjs';
 
 describe('the program at start-up', () => {
   let app;
@@ -94,8 +94,8 @@ describe('a start with the dark theme saved', () => {
   let app;
   before(async () => {
     const home = mkdtempSync(join(tmpdir(), 'vantelo-home-'));
-    mkdirSync(join(home, '.config', 'com.dervalon.vantelo'), { recursive: true });
-    writeFileSync(join(home, '.config', 'com.dervalon.vantelo', 'app.conf'), JSON.stringify({ lang: 'en', theme: 'DARK' }));
+    mkdirSync(dirname(appConfPath(home)), { recursive: true });
+    writeFileSync(appConfPath(home), JSON.stringify({ lang: 'en', theme: 'DARK' }));
     app = await launch({ home });
   });
   after(async () => {

@@ -117,6 +117,9 @@ export async function launch({ home, program = VANTELO, args = [] } = {}) {
   return app;
 }
 
+/** The configuration file of a start whose home folder is `home`. */
+export const appConfPath = (home) => join(home, '.config', 'com.dervalon.vantelo', 'app.conf');
+
 /** The page's HTML as the host served it, before any script changed the document. */
 export async function servedHtml(page) {
   const session = await page.createCDPSession();

@@ -1,9 +1,8 @@
 // The Settings window in the real program: Close changes nothing, Save applies the theme everywhere.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { callBridge, connectedMain, launch } from './harness.mjs';
+import { appConfPath, callBridge, connectedMain, launch } from './harness.mjs';
 
 const poll = { polling: 100, timeout: 10000 };
 
@@ -37,7 +36,7 @@ describe('the Settings window', () => {
     app = await launch();
     main = await connectedMain(app);
     await callBridge(main, 'getAppConfig');
-    appConf = join(app.home, '.config', 'com.dervalon.vantelo', 'app.conf');
+    appConf = appConfPath(app.home);
   });
   after(() => app.close());
 

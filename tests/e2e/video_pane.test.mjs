@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { answerDialog, callBridge, connectedMain, launch } from './harness.mjs';
+import { answerDialog, appConfPath, callBridge, connectedMain, launch } from './harness.mjs';
 
 const RATE = 25;
 const BITS = 12;
@@ -180,7 +180,7 @@ describe('a video the engine decodes', () => {
   it('hides and shows the pane for good from the View menu', async () => {
     await callBridge(main, 'setShowVideo', { shown: false });
     await main.waitForFunction(() => !document.querySelector('.video-pane'));
-    const conf = JSON.parse(readFileSync(join(home, '.config/com.dervalon.vantelo/app.conf'), 'utf8'));
+    const conf = JSON.parse(readFileSync(appConfPath(home), 'utf8'));
     assert.equal(conf.showVideo, false);
     await callBridge(main, 'setShowVideo', { shown: true });
     await main.waitForSelector('.video-pane');
